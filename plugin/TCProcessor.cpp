@@ -1,0 +1,130 @@
+#include "plugin/TCProcessor.h"
+#include "plugin/ParameterIDs.h"
+
+namespace
+{
+void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
+                                  juce::String id,
+                                  juce::String name,
+                                  int versionHint,
+                                  juce::NormalisableRange<float> range,
+                                  float defaultValue)
+{
+    layout.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
+                                                                   name.replaceCharacter ('-', ' '),
+                                                                   range,
+                                                                   defaultValue));
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> layout;
+    const juce::NormalisableRange<float> range { -12.0f, 12.0f, 0.1f, 1.0f };
+
+    layout.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ON_ID, 1 },
+                                                                  juce::String (ON_NAME).replaceCharacter ('-', ' '),
+                                                                  true));
+    addAndConnectFloatParameter (layout, TREBLE_ID, TREBLE_NAME, 1, range, 0.8f);
+    addAndConnectFloatParameter (layout, BASS_ID, BASS_NAME, 1, range, -4.2f);
+    addAndConnectFloatParameter (layout, VOLUME_ID, VOLUME_NAME, 1, range, -3.4f);
+
+    return { std::make_move_iterator (layout.begin()), std::make_move_iterator (layout.end()) };
+}
+} // namespace
+
+TCProcessor::TCProcessor()
+    : valueTreeState (*this, nullptr, "PARAMETERS", createParameterLayout()),
+      stage (valueTreeState)
+{
+    stage.connectAllParameters();
+}
+
+juce::AudioProcessorEditor* TCProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void TCProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    spec.sampleRate = sampleRate;
+    spec.maximumBlockSize = static_cast<std::uint32_t> (juce::jmax (0, samplesPerBlock));
+    spec.numChannels = static_cast<std::uint32_t> (juce::jmax (getTotalNumInputChannels(),
+                                                               getTotalNumOutputChannels()));
+    reserveMainBuffer (spec);
+    stage.prepareWithVelderSpec (spec);
+}
+
+void TCProcessor::reset()
+{
+    stage.reset();
+}
+
+void TCProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto ins = getTotalNumInputChannels();
+    const auto outs = getTotalNumOutputChannels();
+    if (ins == 0 || outs == 0)
+        return;
+
+    for (auto channel = ins; channel < outs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
+    // Some hosts send more samples than they announced. The chain is sized for the
+    // announced maximum, so such a block runs as several blocks of at most that size,
+    // which sounds exactly as if the host had split it.
+    const auto numSamples = buffer.getNumSamples();
+    const auto maxChunk = juce::jmax (1, static_cast<int> (spec.maximumBlockSize));
+    auto start = 0;
+    do
+    {
+        const auto chunk = juce::jmin (maxChunk, numSamples - start);
+        processChunk (buffer, start, chunk, ins);
+        start += chunk;
+    }
+    while (start < numSamples);
+}
+
+void TCProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int ins)
+{
+    shapeMainBuffer (ins, numSamples);
+    mainBuffer.clear();
+
+    mainBuffer.copyFrom (0, 0, buffer, 0, startSample, numSamples);
+    if (mainBuffer.getNumChannels() >= 2)
+        mainBuffer.copyFrom (1, 0, buffer, 1, startSample, numSamples);
+
+    juce::dsp::AudioBlock<float> block (mainBuffer);
+    stage.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    buffer.copyFrom (0, startSample, mainBuffer, 0, 0, numSamples);
+    if (buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, startSample, mainBuffer, juce::jmin (1, mainBuffer.getNumChannels() - 1), 0, numSamples);
+}
+
+void TCProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = valueTreeState.copyState();
+    if (auto xml = state.createXml())
+    {
+        xml->setAttribute ("uiHeight", uiHeight);
+        destData.reset();
+        copyXmlToBinary (*xml, destData);
+    }
+}
+
+void TCProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
+        return;
+
+    uiHeight = xml->getIntAttribute ("uiHeight", 750);
+    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TCProcessor();
+}

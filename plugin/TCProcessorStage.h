@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/ParameterConnectedProcessor.h"
+#include "framework/ParameterConnection.h"
+
+/** The whole tone-control chain as the processor sees it: binds the four parameters,
+    prepares the DSP for a VelderSpec and applies parameter changes once per block. */
+class TCProcessorStage : public ParameterConnectedProcessor
+{
+public:
+    explicit TCProcessorStage (juce::AudioProcessorValueTreeState& state);
+
+    void prepare (const juce::dsp::ProcessSpec&) override {}
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void prepareWithVelderSpec (const VelderSpec& spec) override;
+    void connectAllParameters() override;
+    void updateAllParameters() override;
+    void updateParametersAsNeeded() override;
+
+    ParameterConnection onParameter, volumeParameter, bassParameter, trebleParameter;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TCProcessorStage)
+};
