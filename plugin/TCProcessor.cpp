@@ -33,7 +33,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 } // namespace
 
 TCProcessor::TCProcessor()
-    : valueTreeState (*this, nullptr, "PARAMETERS", createParameterLayout()),
+    : valueTreeState (*this, nullptr, stateType, createParameterLayout()),
       stage (valueTreeState)
 {
     stage.connectAllParameters();
@@ -114,14 +114,36 @@ void TCProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 }
 
+std::unique_ptr<juce::XmlElement> TCProcessor::readStateChunk (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
+        return {};
+
+    return xml;
+}
+
 void TCProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
+    const auto xml = readStateChunk (data, sizeInBytes);
+    if (xml == nullptr)
         return;
 
     uiHeight = xml->getIntAttribute ("uiHeight", 750);
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // JUCE would reset a parameter that the document does not name to its default; a
+    // restore must leave it as it is, so it gets a child holding its current value.
+    auto restored = juce::ValueTree::fromXml (*xml);
+    for (auto* parameter : getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        if (! restored.getChildWithProperty ("id", id).isValid())
+            restored.appendChild (juce::ValueTree ("PARAM", { { "id", id },
+                                                              { "value", valueTreeState.getRawParameterValue (id)->load() } }),
+                                  nullptr);
+    }
+
+    valueTreeState.replaceState (restored);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -25,6 +25,12 @@ public:
 
     void parameterChanged (const juce::String&, float) override {}
 
+    /** The document inside a state chunk, or null when this plug-in would ignore the
+        chunk: bad framing, malformed XML or a root element of another plug-in. */
+    static std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBytes);
+
+    static constexpr const char* stateType = "PARAMETERS";
+
     juce::AudioProcessorValueTreeState valueTreeState;
     TCProcessorStage stage;
 

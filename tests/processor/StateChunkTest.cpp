@@ -1,0 +1,214 @@
+#include "plugin/ParameterIDs.h"
+#include "plugin/TCProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+float plain (TCProcessor& processor, const char* id)
+{
+    return processor.valueTreeState.getRawParameterValue (id)->load();
+}
+
+juce::MemoryBlock chunkFromXml (const juce::String& xmlText)
+{
+    auto xml = juce::parseXML (xmlText);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+    return chunk;
+}
+
+/** Framing written by hand, for texts that no XML writer would produce. */
+juce::MemoryBlock rawChunk (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+void writeLength (juce::MemoryBlock& chunk, juce::uint32 length)
+{
+    auto* bytes = static_cast<juce::uint8*> (chunk.getData()) + 4;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<juce::uint8> (length >> (8 * i));
+}
+
+void restore (TCProcessor& processor, const juce::MemoryBlock& chunk)
+{
+    processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+}
+
+juce::MemoryBlock save (TCProcessor&& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    return chunk;
+}
+
+juce::MemoryBlock save (TCProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    return chunk;
+}
+
+/** A processor moved away from every default, so that a change is visible. */
+struct NonDefaultProcessor : TCProcessor
+{
+    NonDefaultProcessor()
+    {
+        for (const auto* id : { ON_ID, TREBLE_ID, BASS_ID, VOLUME_ID })
+            valueTreeState.getParameter (id)->setValueNotifyingHost (0.0f);
+        uiHeight = 1234;
+    }
+};
+} // namespace
+
+TEST (StateChunk, HasTheDocumentedFraming)
+{
+    TCProcessor processor;
+    processor.uiHeight = 880;
+    const auto chunk = save (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (chunk.getData());
+
+    ASSERT_GT (chunk.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), 4), "VC2!");
+    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_EQ (length, chunk.getSize() - 9);
+    EXPECT_EQ (bytes[chunk.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), static_cast<int> (length));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_TRUE (text.contains ("uiHeight=\"880\""));
+
+    // A never-restored tree lists its parameters in ascending order of ID.
+    const auto xml = juce::parseXML (text);
+    juce::StringArray ids;
+    for (auto* child : xml->getChildIterator())
+        ids.add (child->getStringAttribute ("id"));
+    EXPECT_EQ (ids.joinIntoString (","), "bass,on,treble,volume");
+}
+
+TEST (StateChunk, RoundTripsIntoAFreshInstance)
+{
+    TCProcessor first;
+    restore (first, save (NonDefaultProcessor()));
+    EXPECT_EQ (first.uiHeight, 1234);
+    EXPECT_EQ (plain (first, ON_ID), 0.0f);
+    EXPECT_EQ (plain (first, TREBLE_ID), -12.0f);
+
+    TCProcessor fresh, second;
+    restore (second, save (fresh));
+    EXPECT_EQ (second.uiHeight, 1000);
+    EXPECT_EQ (plain (second, ON_ID), 1.0f);
+    EXPECT_NEAR (plain (second, BASS_ID), -4.2f, 1.0e-6f);
+    EXPECT_NEAR (plain (second, VOLUME_ID), -3.4f, 1.0e-6f);
+}
+
+TEST (StateChunk, AcceptedDocumentsFollowTheRestoreRules)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        int uiHeight;
+        float on, treble, bass, volume; // NAN: left as it was (the non-default value)
+    };
+
+    const Case cases[] = {
+        { "lower-case root", R"(<parameters uiHeight="600"><PARAM id="bass" value="3"/></parameters>)", 600, NAN, NAN, 3.0f, NAN },
+        { "no height", R"(<PARAMETERS><PARAM id="volume" value="1.5"/></PARAMETERS>)", 750, NAN, NAN, NAN, 1.5f },
+        { "text height", R"(<PARAMETERS uiHeight="tall"/>)", 0, NAN, NAN, NAN, NAN },
+        { "height with spaces and sign", R"(<PARAMETERS uiHeight="  -42px"/>)", -42, NAN, NAN, NAN, NAN },
+        { "out of range", R"(<PARAMETERS uiHeight="900"><PARAM id="volume" value="20"/><PARAM id="bass" value="-99"/></PARAMETERS>)", 900, NAN, NAN, -12.0f, 12.0f },
+        { "off the grid", R"(<PARAMETERS uiHeight="900"><PARAM id="treble" value="0.87"/></PARAMETERS>)", 900, NAN, 0.9f, NAN, NAN },
+        { "missing value", R"(<PARAMETERS uiHeight="900"><PARAM id="treble"/><PARAM id="on"/></PARAMETERS>)", 900, 1.0f, 0.8f, NAN, NAN },
+        { "unknown child", R"(<PARAMETERS uiHeight="900"><PARAM id="drive" value="3"/><PARAM id="on" value="1"/></PARAMETERS>)", 900, 1.0f, NAN, NAN, NAN },
+    };
+
+    for (const auto& c : cases)
+    {
+        NonDefaultProcessor processor;
+        const auto before = plain (processor, TREBLE_ID);
+        restore (processor, chunkFromXml (c.xml));
+
+        EXPECT_EQ (processor.uiHeight, c.uiHeight) << c.name;
+        const std::pair<const char*, float> expectations[] = { { ON_ID, c.on }, { TREBLE_ID, c.treble },
+                                                               { BASS_ID, c.bass }, { VOLUME_ID, c.volume } };
+        for (const auto& [id, value] : expectations)
+            EXPECT_NEAR (plain (processor, id), std::isnan (value) ? (juce::String (id) == ON_ID ? 0.0f : before) : value, 1.0e-5f)
+                << c.name << ": " << id;
+    }
+}
+
+TEST (StateChunk, KeepsForeignContentAndRestoredOrderOnTheNextSave)
+{
+    TCProcessor processor;
+    restore (processor, chunkFromXml (R"(<PARAMETERS uiHeight="700" theme="dark"><PARAM id="volume" value="2"/><NOTE text="hi"/></PARAMETERS>)"));
+
+    const auto chunk = save (processor);
+    const auto xml = TCProcessor::readStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("theme"), "dark");
+    EXPECT_NE (xml->getChildByName ("NOTE"), nullptr);
+    EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("id"), "volume");
+    EXPECT_EQ (xml->getIntAttribute ("uiHeight"), 700);
+}
+
+TEST (StateChunk, BadChunksChangeNothing)
+{
+    const auto good = save (TCProcessor());
+    juce::Random random (7);
+    juce::MemoryBlock noise (200);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+
+    auto withLength = [&] (juce::uint32 length)
+    {
+        auto chunk = good;
+        writeLength (chunk, length);
+        return chunk;
+    };
+    auto withByte = [&] (size_t index, char value)
+    {
+        auto chunk = good;
+        chunk[index] = value;
+        return chunk;
+    };
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "empty", juce::MemoryBlock() },
+        { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "random bytes", noise },
+        { "wrong magic", withByte (0, 'X') },
+        { "zero length", withLength (0) },
+        { "text starting with a zero byte", withByte (8, 0) },
+        { "malformed xml", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume")") },
+        { "another plug-in's root", chunkFromXml (R"(<OTHERSTATE uiHeight="500"><PARAM id="volume" value="5"/></OTHERSTATE>)") },
+    };
+
+    for (const auto& [name, chunk] : cases)
+    {
+        NonDefaultProcessor processor;
+        const auto before = save (processor);
+        restore (processor, chunk);
+        EXPECT_EQ (save (processor), before) << name;
+        EXPECT_EQ (processor.uiHeight, 1234) << name;
+    }
+}
+
+TEST (StateChunk, StoredLengthBeyondTheChunkReadsWhatIsThere)
+{
+    NonDefaultProcessor source;
+    source.uiHeight = 777;
+    auto chunk = save (source);
+    writeLength (chunk, 100000);
+
+    TCProcessor processor;
+    restore (processor, chunk);
+    EXPECT_EQ (processor.uiHeight, 777);
+    EXPECT_EQ (plain (processor, VOLUME_ID), -12.0f);
+}

@@ -1,0 +1,141 @@
+#include "RenderOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto utf8 = text.trim().toStdString();
+    if (utf8.empty())
+        return {};
+
+    char* end = nullptr;
+    const auto value = std::strtod (utf8.c_str(), &end);
+    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+        return {};
+
+    return value;
+}
+
+juce::File fileFromArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+} // namespace
+
+juce::String renderUsage()
+{
+    return "usage: corvane-render [options] [-i INPUT] -o OUTPUT\n"
+           "\n"
+           "Renders a WAV or AIFF file (mono or stereo) through Corvane into a WAV file at the\n"
+           "input's sample rate. Without -i it renders a built-in demo riff.\n"
+           "\n"
+           "  -i, --input FILE      input audio file (WAV or AIFF, mono or stereo)\n"
+           "  -o, --output FILE     output WAV file (never the input file)\n"
+           "  --volume DB           Volume (drive), -12 to 12 (default -3.4)\n"
+           "  --bass DB             Bass shelf gain, -12 to 12 (default -4.2)\n"
+           "  --treble DB           Treble shelf gain, -12 to 12 (default 0.8)\n"
+           "  --off                 switch the pedal off (bypass)\n"
+           "  --state FILE          load a state chunk saved by the plug-in or --save-state\n"
+           "  --save-state FILE     save the plug-in's state after rendering\n"
+           "  --block-size N        samples per processing block, 1 to 65536 (default 512)\n"
+           "  --tail SECONDS        silence rendered after the input, 0 to 60 (default 0.5)\n"
+           "  --float               write 32-bit float samples instead of 24-bit integers\n"
+           "  -h, --help            show this help\n"
+           "\n"
+           "Parameter options are applied after --state.\n";
+}
+
+std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::StringArray& args)
+{
+    RenderOptions options;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        auto takeValue = [&] () -> std::optional<juce::String>
+        {
+            if (i + 1 >= args.size())
+                return {};
+            return args[++i];
+        };
+
+        auto takeParameter = [&] (std::optional<float>& target) -> juce::String
+        {
+            const auto text = takeValue();
+            if (! text)
+                return arg + " needs a value between -12 and 12";
+
+            const auto value = parseNumber (*text);
+            if (! value)
+                return arg + " expects a number between -12 and 12, not \"" + *text + "\"";
+            if (*value < -12.0 || *value > 12.0)
+                return arg + " " + *text + " is out of range: the valid range is -12 to 12";
+
+            target = static_cast<float> (*value);
+            return {};
+        };
+
+        auto takeFile = [&] (juce::File& target) -> juce::String
+        {
+            const auto text = takeValue();
+            if (! text || text->isEmpty())
+                return arg + " needs a file name";
+
+            target = fileFromArgument (*text);
+            return {};
+        };
+
+        juce::String error;
+
+        if (arg == "-h" || arg == "--help")
+            options.showHelp = true;
+        else if (arg == "-i" || arg == "--input")
+            error = takeFile (options.input);
+        else if (arg == "-o" || arg == "--output")
+            error = takeFile (options.output);
+        else if (arg == "--state")
+            error = takeFile (options.stateToLoad);
+        else if (arg == "--save-state")
+            error = takeFile (options.stateToSave);
+        else if (arg == "--volume")
+            error = takeParameter (options.volume);
+        else if (arg == "--bass")
+            error = takeParameter (options.bass);
+        else if (arg == "--treble")
+            error = takeParameter (options.treble);
+        else if (arg == "--off")
+            options.switchOff = true;
+        else if (arg == "--float")
+            options.floatOutput = true;
+        else if (arg == "--block-size")
+        {
+            const auto text = takeValue();
+            const auto value = text ? parseNumber (*text) : std::nullopt;
+            if (! value || *value < 1.0 || *value > 65536.0 || std::floor (*value) != *value)
+                return "--block-size expects a whole number from 1 to 65536";
+            options.blockSize = static_cast<int> (*value);
+        }
+        else if (arg == "--tail")
+        {
+            const auto text = takeValue();
+            const auto value = text ? parseNumber (*text) : std::nullopt;
+            if (! value || *value < 0.0 || *value > 60.0)
+                return "--tail expects a number of seconds from 0 to 60";
+            options.tailSeconds = *value;
+        }
+        else
+            return "unknown argument \"" + arg + "\" (see --help)";
+
+        if (error.isNotEmpty())
+            return error;
+    }
+
+    if (! options.showHelp && options.output == juce::File())
+        return "no output file given: use -o OUTPUT (see --help)";
+
+    return options;
+}
