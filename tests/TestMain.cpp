@@ -3,9 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+namespace
+{
+// JUCE reads and writes the window-manager properties (WM_PROTOCOLS, WM_STATE) of every new
+// window but only looks their atoms up, never creates them. A window manager normally has;
+// on a bare virtual X server they are missing and the first window aborts with BadAtom.
+// Create them before JUCE opens its display, and keep this connection open: the server
+// forgets its atoms whenever its last client disconnects.
+void createWindowManagerAtoms()
+{
+    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+
+    if (openDisplay == nullptr || internAtom == nullptr)
+        return;
+
+    if (auto* display = openDisplay (nullptr))
+        for (auto* name : { "WM_PROTOCOLS", "WM_STATE", "WM_CHANGE_STATE", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
+            internAtom (display, name, 0);
+}
+} // namespace
+
 // JUCE's message manager, image and font code need JUCE initialised around the tests.
 int main (int argc, char** argv)
 {
+    createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
