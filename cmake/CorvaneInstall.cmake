@@ -1,24 +1,24 @@
 # Installs the plug-in bundles where Linux hosts look for them and the programs into bin/.
-# A user install (the default prefix under $HOME) goes to ~/.vst3 and ~/.lv2; any other
-# prefix gets the system layout <prefix>/lib/vst3 and <prefix>/lib/lv2.
+# Configured with a prefix inside $HOME (e.g. -DCMAKE_INSTALL_PREFIX=$HOME/.local) the
+# bundles go to ~/.vst3 and ~/.lv2; otherwise to <prefix>/lib/vst3 and <prefix>/lib/lv2,
+# the system folders that hosts search (not the multiarch library folder).
 include(GNUInstallDirs)
 
-if(CMAKE_INSTALL_PREFIX STREQUAL "$ENV{HOME}/.local" OR CMAKE_INSTALL_PREFIX STREQUAL "$ENV{HOME}")
-    set(_vst3_dir "$ENV{HOME}/.vst3")
-    set(_lv2_dir "$ENV{HOME}/.lv2")
+string(FIND "${CMAKE_INSTALL_PREFIX}/" "$ENV{HOME}/" _prefix_in_home)
+if(DEFINED ENV{HOME} AND _prefix_in_home EQUAL 0)
+    set(_VST3_dir "$ENV{HOME}/.vst3")
+    set(_LV2_dir "$ENV{HOME}/.lv2")
 else()
-    set(_vst3_dir "${CMAKE_INSTALL_LIBDIR}/vst3")
-    set(_lv2_dir "${CMAKE_INSTALL_LIBDIR}/lv2")
+    set(_VST3_dir "lib/vst3")
+    set(_LV2_dir "lib/lv2")
 endif()
 
-if(TARGET Corvane_VST3)
-    get_target_property(_vst3_out Corvane_VST3 LIBRARY_OUTPUT_DIRECTORY)
-    install(DIRECTORY "${_vst3_out}/Corvane.vst3" DESTINATION "${_vst3_dir}" USE_SOURCE_PERMISSIONS)
-endif()
-if(TARGET Corvane_LV2)
-    get_target_property(_lv2_out Corvane_LV2 LIBRARY_OUTPUT_DIRECTORY)
-    install(DIRECTORY "${_lv2_out}/Corvane.lv2" DESTINATION "${_lv2_dir}" USE_SOURCE_PERMISSIONS)
-endif()
+foreach(_format VST3 LV2)
+    if(TARGET Corvane_${_format})
+        get_target_property(_bundle Corvane_${_format} JUCE_PLUGIN_ARTEFACT_FILE)
+        install(DIRECTORY "$<GENEX_EVAL:${_bundle}>" DESTINATION "${_${_format}_dir}" USE_SOURCE_PERMISSIONS)
+    endif()
+endforeach()
 if(TARGET Corvane_Standalone)
     install(TARGETS Corvane_Standalone RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
