@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/gui/FloatPrecisionTextButton.h"
+#include "framework/gui/VelderColors.h"
+#include "framework/gui/VelderFonts.h"
+
+/** The filled button of the popups (CANCEL, SAVE, REMOVE). It shows its component name,
+    not its button text, so relabelling it means calling setName. */
+class VelderBaseButton : public FloatPrecisionTextButton
+{
+public:
+    explicit VelderBaseButton (const juce::String& name = {});
+    ~VelderBaseButton() override = default;
+
+    void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
+    /** Writes the button's name centred in an area, dimmed when the button is disabled;
+        shared by the popup button styles. */
+    static void drawName (juce::Graphics& g, const juce::Button& button, const VelderColors& colours,
+                          const juce::Font& font, juce::Rectangle<float> area);
+
+    juce::SharedResourcePointer<VelderColors> colours;
+    juce::SharedResourcePointer<VelderFonts> fonts;
+    bool useCustomColour = false;
+    juce::Colour customColour;
+
+private:
+    juce::Colour fillColour (bool highlighted, bool down) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderBaseButton)
+};

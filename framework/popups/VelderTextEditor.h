@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/gui/FloatPrecisionTextEditor.h"
+#include "framework/gui/VelderColors.h"
+
+/** The framework's single-line text box; its owner sets its colours from the palette. */
+class VelderTextEditor : public FloatPrecisionTextEditor
+{
+public:
+    VelderTextEditor() = default;
+    ~VelderTextEditor() override = default;
+
+    juce::SharedResourcePointer<VelderColors> colours;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderTextEditor)
+};
