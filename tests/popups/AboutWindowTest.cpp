@@ -147,6 +147,7 @@ TEST_F (AboutInEditor, MissingLogosLeaveTheirPlaceEmpty)
 
 struct BuildDateCase
 {
+    const char* name;
     const char* date;
     const char* makerLine;
 };
@@ -159,8 +160,9 @@ TEST_P (MakerLine, TakesTheYearFromTheBuildDate)
 }
 
 INSTANTIATE_TEST_SUITE_P (About, MakerLine,
-    ::testing::Values (BuildDateCase { "Dec 16 2026", "Velder DSP 2026" },
-                       BuildDateCase { "Jan  1 1999", "Velder DSP 1999" },
-                       BuildDateCase { "2031", "Velder DSP 2031" },
-                       BuildDateCase { "", "Velder DSP " }));
+    ::testing::Values (BuildDateCase { "compilerDate", "Dec 16 2026", "Velder DSP 2026" },
+                       BuildDateCase { "paddedDay", "Jan  1 1999", "Velder DSP 1999" },
+                       BuildDateCase { "shortTextWhole", "2031", "Velder DSP 2031" },
+                       BuildDateCase { "empty", "", "Velder DSP " }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace
