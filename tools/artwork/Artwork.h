@@ -22,4 +22,8 @@ void drawKnob (juce::Graphics& g, juce::Rectangle<float> box, float proportion);
 
 /** The face with knobs, switch and LED composited where the editor puts them. */
 juce::Image facePreview (float knobProportion, bool on);
+
+/** The controls side by side on the enclosure colour: five knob frames, the switch and
+    the LED in both states. */
+juce::Image controlsPreview();
 } // namespace Artwork

@@ -44,10 +44,10 @@ juce::Image wordmark (bool forDarkBackground)
 
 juce::Image pluginPicture()
 {
-    // A close-up of the pedal's upper left corner: the treble knob and its label.
+    // A close-up of the pedal's top: the treble knob and its label, the bass knob below.
     juce::Image image (juce::Image::ARGB, 512, 512, true);
     juce::Graphics g (image);
-    const juce::Rectangle<float> view (40.0f, 8.0f, 470.0f, 470.0f);
+    const juce::Rectangle<float> view (66.0f, -14.0f, 420.0f, 420.0f);
     const auto toPicture = juce::AffineTransform::translation (-view.getX(), -view.getY()).scaled (512.0f / view.getWidth());
 
     juce::Path tile;
@@ -60,6 +60,7 @@ juce::Image pluginPicture()
         drawFace (g);
     }
     drawKnob (g, PedalLayout::trebleKnob().transformedBy (toPicture), 0.68f);
+    drawKnob (g, PedalLayout::bassKnob().transformedBy (toPicture), 0.4f);
     return image;
 }
 } // namespace Artwork

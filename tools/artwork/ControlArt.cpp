@@ -117,21 +117,6 @@ juce::ColourGradient chrome (juce::Point<float> from, juce::Point<float> to)
     return gradient;
 }
 
-juce::Path hexagon (juce::Point<float> c, float radius, float squash)
-{
-    juce::Path path;
-    for (int i = 0; i < 6; ++i)
-    {
-        const auto a = pi / 2.0f + static_cast<float> (i) * pi / 3.0f;
-        const juce::Point<float> p (c.x + radius * std::sin (a), c.y - radius * squash * std::cos (a));
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    path.closeSubPath();
-    return path;
-}
 } // namespace
 
 namespace Artwork
@@ -159,47 +144,92 @@ juce::Image footswitch (bool pressed)
     juce::Image image (juce::Image::ARGB, PedalLayout::switchWidth, PedalLayout::switchHeight, true);
     juce::Graphics g (image);
     const auto cx = static_cast<float> (PedalLayout::switchWidth) / 2.0f;
+    constexpr float squash = 0.78f; // seen from above and a little in front
 
-    // Washer and hex nut, seen from above and slightly in front.
-    const juce::Point<float> nut (cx, 164.0f);
+    // Toothed washer on the enclosure.
+    const juce::Point<float> nut (cx, 160.0f);
     juce::Path washer;
-    washer.addEllipse (cx - 86, nut.y - 52, 172, 116);
-    shadow (g, washer, juce::Colours::black.withAlpha (0.75f), 10, { 0, 5 });
-    g.setGradientFill (chrome ({ cx - 86, nut.y - 52 }, { cx + 70, nut.y + 64 }));
+    washer.addEllipse (cx - 84, nut.y + 6 - 84 * squash, 168, 168 * squash);
+    shadow (g, washer, juce::Colours::black.withAlpha (0.8f), 12, { 0, 6 });
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff9c9fa5), cx - 60, nut.y - 60, juce::Colour (0xff2e3034), cx + 60, nut.y + 70, false));
     g.fillPath (washer);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.strokePath (washer, juce::PathStrokeType (1.0f));
 
-    auto nutSide = hexagon (nut.translated (0, 12), 74, 0.72f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6a6d73), cx - 74, 0, juce::Colour (0xff1c1d20), cx + 74, 0, false));
-    g.fillPath (nutSide);
-    auto nutTop = hexagon (nut, 74, 0.72f);
-    g.setGradientFill (chrome ({ cx - 60, nut.y - 53 }, { cx + 40, nut.y + 53 }));
+    // Hex nut: the faces turned towards the viewer, each lit by where it faces, then the top.
+    constexpr float nutRadius = 70.0f, nutDepth = 16.0f;
+    auto corner = [&] (int i, float drop) {
+        const auto a = static_cast<float> (i) * pi / 3.0f;
+        return juce::Point<float> (nut.x + nutRadius * std::cos (a), nut.y + nutRadius * squash * std::sin (a) + drop);
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::Path face;
+        face.startNewSubPath (corner (i, 0));
+        face.lineTo (corner (i + 1, 0));
+        face.lineTo (corner (i + 1, nutDepth));
+        face.lineTo (corner (i, nutDepth));
+        face.closeSubPath();
+        const auto normal = (static_cast<float> (i) + 0.5f) * pi / 3.0f; // 30, 90, 150 degrees
+        const auto level = 0.25f + 0.55f * juce::jmax (0.0f, std::cos (normal - 2.0f));
+        g.setColour (juce::Colour::fromFloatRGBA (level, level, level * 1.04f, 1.0f));
+        g.fillPath (face);
+        g.setColour (juce::Colours::black.withAlpha (0.4f));
+        g.strokePath (face, juce::PathStrokeType (0.8f));
+    }
+    juce::Path nutTop;
+    for (int i = 0; i < 6; ++i)
+        i == 0 ? nutTop.startNewSubPath (corner (i, 0)) : nutTop.lineTo (corner (i, 0));
+    nutTop.closeSubPath();
+    g.setGradientFill (chrome ({ cx - 50, nut.y - nutRadius * squash }, { cx + 30, nut.y + nutRadius * squash }));
     g.fillPath (nutTop);
-    g.setColour (juce::Colours::white.withAlpha (0.5f));
-    g.strokePath (nutTop, juce::PathStrokeType (1.2f));
+    // Chamfered ring turned on the nut's top face.
+    g.setColour (juce::Colours::black.withAlpha (0.25f));
+    g.drawEllipse (cx - 62, nut.y - 62 * squash, 124, 124 * squash, 1.5f);
+    g.setColour (juce::Colours::white.withAlpha (0.6f));
+    g.strokePath (nutTop, juce::PathStrokeType (1.0f));
 
-    // Threaded bushing and the plunger, which sits lower when pressed.
-    g.setGradientFill (chrome ({ cx - 44, 0 }, { cx + 44, 0 }));
-    g.fillRect (cx - 44, nut.y - 46, 88.0f, 46.0f);
-    g.fillEllipse (cx - 44, nut.y - 14, 88, 28);
+    // Threaded bushing between nut and plunger.
+    const auto bushingTop = nut.y - 52.0f;
+    g.setGradientFill (chrome ({ cx - 42, 0 }, { cx + 42, 0 }));
+    g.fillRect (cx - 42, bushingTop, 84.0f, nut.y - bushingTop);
+    g.fillEllipse (cx - 42, nut.y - 42 * squash, 84, 84 * squash);
+    g.setColour (juce::Colours::black.withAlpha (0.3f));
+    for (auto y = bushingTop + 4.0f; y < nut.y + 28.0f; y += 5.0f)
+    {
+        juce::Path thread;
+        thread.addCentredArc (cx, y, 42, 42 * squash * 0.35f, 0.0f, pi / 2.0f, 3.0f * pi / 2.0f, true);
+        g.strokePath (thread, juce::PathStrokeType (1.2f));
+    }
 
-    const auto capY = pressed ? 104.0f : 86.0f;
-    const auto capHeight = pressed ? 20.0f : 34.0f;
-    juce::Path plungerShadow;
-    plungerShadow.addEllipse (cx - 58, capY + capHeight - 30, 116, 70);
-    shadow (g, plungerShadow, juce::Colours::black.withAlpha (0.8f), 12, { 0, 6 });
-    g.setGradientFill (chrome ({ cx - 58, 0 }, { cx + 58, 0 }));
-    g.fillRect (cx - 58, capY, 116.0f, capHeight);
-    g.fillEllipse (cx - 58, capY + capHeight - 44, 116, 88);
+    // Plunger cap: a chrome cylinder whose top sits lower when pressed.
+    constexpr float capRadius = 60.0f;
+    const auto capTop = pressed ? 96.0f : 74.0f;
+    const auto capSide = pressed ? 16.0f : 34.0f;
+    juce::Path capBody;
+    capBody.addEllipse (cx - capRadius, capTop + capSide - capRadius * squash, 2 * capRadius, 2 * capRadius * squash);
+    capBody.addRectangle (cx - capRadius, capTop, 2 * capRadius, capSide);
+    shadow (g, capBody, juce::Colours::black.withAlpha (0.85f), pressed ? 8 : 14, { 0, pressed ? 4 : 9 });
+    g.setGradientFill (chrome ({ cx - capRadius, 0 }, { cx + capRadius, 0 }));
+    g.fillPath (capBody);
 
-    juce::Path top;
-    top.addEllipse (cx - 58, capY - 44, 116, 88);
-    juce::ColourGradient dome (juce::Colour (0xffffffff), cx - 22, capY - 30, juce::Colour (0xff55585e), cx + 40, capY + 44, true);
-    dome.addColour (0.35, juce::Colour (0xffc9ccd2));
-    dome.addColour (0.7, juce::Colour (0xff7b7e85));
+    const juce::Rectangle<float> top (cx - capRadius, capTop - capRadius * squash, 2 * capRadius, 2 * capRadius * squash);
+    juce::ColourGradient dome (juce::Colour (0xffffffff), cx - 18, top.getY() + 22, juce::Colour (0xff44474d), cx + 44, top.getBottom(), true);
+    dome.addColour (0.3, juce::Colour (0xffdfe2e7));
+    dome.addColour (0.62, juce::Colour (0xff8c9097));
     g.setGradientFill (dome);
-    g.fillPath (top);
+    g.fillEllipse (top);
+    // Turned rings on the cap face, and its rim.
+    for (int ring = 1; ring <= 3; ++ring)
+    {
+        const auto r = capRadius * (1.0f - 0.2f * static_cast<float> (ring));
+        g.setColour (juce::Colours::black.withAlpha (0.08f));
+        g.drawEllipse (cx - r, capTop - r * squash, 2 * r, 2 * r * squash, 1.2f);
+    }
+    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.drawEllipse (top.reduced (1.0f), 1.2f);
     g.setColour (juce::Colours::black.withAlpha (0.35f));
-    g.strokePath (top, juce::PathStrokeType (1.5f));
+    g.drawEllipse (top, 1.0f);
     return image;
 }
 
@@ -211,8 +241,9 @@ juce::Image led (bool lit)
 
     if (lit)
     {
-        juce::ColourGradient glow (accent.withAlpha (0.75f), c, accent.withAlpha (0.0f), c.translated (54, 0), true);
-        glow.addColour (0.35, accent.withAlpha (0.35f));
+        juce::ColourGradient glow (juce::Colour (0xffff8a2a).withAlpha (0.9f), c, accent.withAlpha (0.0f), c.translated (54, 0), true);
+        glow.addColour (0.3, accent.withAlpha (0.5f));
+        glow.addColour (0.6, accent.withAlpha (0.16f));
         g.setGradientFill (glow);
         g.fillEllipse (c.x - 54, c.y - 54, 108, 108);
     }
@@ -227,8 +258,10 @@ juce::Image led (bool lit)
     g.fillEllipse (c.x - 19, c.y - 19, 38, 38);
 
     // Lens.
-    const auto lens = lit ? juce::ColourGradient (juce::Colour (0xffffe2a8), c.x - 4, c.y - 5, juce::Colour (0xffe0400a), c.x + 17, c.y + 17, true)
-                          : juce::ColourGradient (juce::Colour (0xff6a2a12), c.x - 4, c.y - 5, juce::Colour (0xff1e0804), c.x + 17, c.y + 17, true);
+    auto lens = lit ? juce::ColourGradient (juce::Colour (0xfffff4d6), c.x - 3, c.y - 4, juce::Colour (0xffe8460a), c.x + 17, c.y + 17, true)
+                    : juce::ColourGradient (juce::Colour (0xff7a3414), c.x - 4, c.y - 5, juce::Colour (0xff220904), c.x + 17, c.y + 17, true);
+    if (lit)
+        lens.addColour (0.4, juce::Colour (0xffffa43a));
     g.setGradientFill (lens);
     g.fillEllipse (c.x - 17, c.y - 17, 34, 34);
     g.setColour (juce::Colours::white.withAlpha (lit ? 0.8f : 0.45f));

@@ -52,7 +52,7 @@ void drawKnobSeat (juce::Graphics& g, juce::Rectangle<float> box, const juce::St
     // Long soft shadow cast by the knob under the studio light.
     juce::Path footprint;
     footprint.addEllipse (c.x - 78, c.y - 78, 156, 156);
-    shadow (g, footprint, juce::Colours::black.withAlpha (0.95f), 34, { 9, 16 });
+    shadow (g, footprint, juce::Colours::black.withAlpha (0.85f), 30, { 10, 18 });
 
     // Scale: eleven ticks around the sweep, the end ticks longer.
     for (int i = 0; i <= 10; ++i)
@@ -81,11 +81,11 @@ void drawVerticalName (juce::Graphics& g)
     // The product name, reading bottom to top along the right-hand side.
     const juce::String name ("CORVANE");
     auto font = black (130.0f, 0.06f);
-    const auto targetLength = 640.0f;
+    const auto targetLength = 600.0f;
     font.setHeight (130.0f * targetLength / font.getStringWidthFloat (name));
     auto text = textPath (name, font);
     const auto bounds = text.getBounds();
-    const auto centreX = 584.0f, bottomY = 782.0f;
+    const auto centreX = 568.0f, bottomY = 772.0f;
     text.applyTransform (juce::AffineTransform::translation (-bounds.getX(), -bounds.getCentreY())
                              .rotated (-pi / 2.0f)
                              .translated (centreX, bottomY));
@@ -168,7 +168,7 @@ void drawFace (juce::Graphics& g)
     const auto sw = PedalLayout::footswitch();
     juce::Path seat;
     seat.addEllipse (sw.getCentreX() - 96, sw.getY() + 112, 192, 130);
-    shadow (g, seat, juce::Colours::black.withAlpha (0.9f), 26, { 4, 14 });
+    shadow (g, seat, juce::Colours::black.withAlpha (0.7f), 24, { 4, 12 });
 
     // LED label.
     const auto led = PedalLayout::led();
@@ -239,6 +239,21 @@ juce::Image facePreview (float knobProportion, bool on)
     place (knob, PedalLayout::volumeKnob());
     place (footswitch (false), PedalLayout::footswitch());
     place (led (on), PedalLayout::led());
+    return image;
+}
+
+juce::Image controlsPreview()
+{
+    juce::Image image (juce::Image::ARGB, 5 * 210 + 10, 2 * 250 + 10, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff1c1c1f));
+    for (int i = 0; i < 5; ++i)
+        g.drawImageAt (knobFrame (static_cast<float> (i) / 4.0f), 10 + i * 210, 10);
+    g.drawImageAt (footswitch (false), 10, 260);
+    g.drawImageAt (footswitch (true), 220, 260);
+    g.drawImageAt (led (false), 450, 320);
+    g.drawImageAt (led (true), 600, 320);
+    g.drawImageAt (wordmark (true).rescaled (350, 52), 740, 350);
     return image;
 }
 } // namespace Artwork

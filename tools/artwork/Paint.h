@@ -12,8 +12,8 @@ constexpr float lightAngle = -0.55f;
 
 const juce::Colour ink (0xffeee8dc);       // warm white print on the enclosure
 const juce::Colour accent (0xfffa5a1e);    // the orange of the lit LED and the accents
-const juce::Colour enclosureTop (0xff1d1d20);
-const juce::Colour enclosureBottom (0xff0b0b0c);
+const juce::Colour enclosureTop (0xff252528);
+const juce::Colour enclosureBottom (0xff111113);
 
 /** A soft shadow of a shape, drawn under it. */
 void shadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int radius,

@@ -1,5 +1,5 @@
 // Draws the embedded pictures and writes them as PNG files.
-//   corvane-artwork <output folder> [preview file]
+//   corvane-artwork <output folder> [preview folder]
 #include "tools/artwork/Artwork.h"
 #include "tools/artwork/PngWriter.h"
 #include "framework/gui/VelderFonts.h"
@@ -12,7 +12,7 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: corvane-artwork <output folder> [preview file]\n";
+        std::cerr << "usage: corvane-artwork <output folder> [preview folder]\n";
         return 2;
     }
 
@@ -39,9 +39,12 @@ int main (int argc, char** argv)
         ok = writePng (image, folder.getChildFile (name)) && ok;
 
     if (argc > 2)
-        ok = writePng (Artwork::facePreview (0.62f, true),
-                       juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]))
-             && ok;
+    {
+        const auto previews = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+        previews.createDirectory();
+        ok = writePng (Artwork::facePreview (0.62f, true), previews.getChildFile ("pedal-preview.png")) && ok;
+        ok = writePng (Artwork::controlsPreview(), previews.getChildFile ("controls-preview.png")) && ok;
+    }
 
     return ok ? 0 : 1;
 }
