@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+/** One format in which the plug-in ships, and where the build put its bundle. */
+struct ShippedFormat
+{
+    const char* label;        // "VST3" or "LV2", as test names show it
+    juce::String bundlePath;  // the built bundle
+};
+
+inline void PrintTo (const ShippedFormat& format, std::ostream* os) { *os << format.label; }
+
+/** Both shipped formats, for parameterised tests. */
+std::vector<ShippedFormat> shippedFormats();
+
+/** The LV2 URI under which the plug-in must be found. */
+inline const juce::String corvaneLv2Uri { "https://velderdsp.com/plugins/corvane" };
+
+/** Plays the host's part: finds the built bundles through JUCE's own VST3 and LV2 hosting
+    and creates instances of them, as a DAW's plug-in scanner and loader would. */
+class PluginHost
+{
+public:
+    PluginHost();
+
+    /** What the host's scan reported for the bundle, or nullptr when it found nothing. */
+    const juce::PluginDescription* find (const ShippedFormat& format) const;
+
+    /** A new instance, already prepared for the given rate and block size. */
+    std::unique_ptr<juce::AudioPluginInstance> load (const ShippedFormat& format, double sampleRate, int blockSize);
+
+private:
+    juce::AudioPluginFormatManager formats;
+    std::map<juce::String, juce::PluginDescription> descriptions; // by ShippedFormat::label
+};
+
+/** Every test of a built bundle: one shared host per suite, each test run once per format. */
+class HostedPluginTest : public ::testing::TestWithParam<ShippedFormat>
+{
+protected:
+    static void SetUpTestSuite() { host = std::make_unique<PluginHost>(); }
+    static void TearDownTestSuite() { host.reset(); }
+
+    /** Loads the bundle of this test's format; fails the test when it does not load. */
+    std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512);
+
+    static inline std::unique_ptr<PluginHost> host;
+};
+
+/** Test names read "VST3" and "LV2". */
+std::string formatLabel (const ::testing::TestParamInfo<ShippedFormat>& info);
+
+/** The plug-in's own parameters in the host's order, without those the format wrapper adds
+    (a bypass switch, VST3's MIDI controller stand-ins). */
+std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin);
+
+/** The host-visible parameter of that name; fails the test and returns nullptr if none. */
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
+
+/** Sets a host-visible parameter by name to a normalised value, as host automation would. */
+void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float normalisedValue);
+
+/** Runs `signal` through the plug-in in blocks of `blockSize` samples and returns the output. */
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& signal, int blockSize);
+
+/** A few seconds' worth of a guitar-like test signal: decaying partials, different per channel. */
+juce::AudioBuffer<float> testSignal (int numChannels, int numSamples, double sampleRate);
