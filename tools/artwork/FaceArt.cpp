@@ -117,7 +117,7 @@ void drawFace (juce::Graphics& g)
     drawJack (g, box.getX(), 452.0f, -1.0f);
     drawJack (g, box.getRight(), 452.0f, 1.0f);
 
-    shadow (g, body, juce::Colours::black.withAlpha (0.75f), 30, { 0, 14 });
+    shadow (g, body, juce::Colours::black.withAlpha (0.75f), 26, { 0, 12 });
 
     // Die-cast shell: a lit rounded rim around a flat top plate.
     juce::ColourGradient rim (juce::Colour (0xff3a3a3e), 0, box.getY(), juce::Colour (0xff050505), 0, box.getBottom(), false);
@@ -181,11 +181,11 @@ void drawFace (juce::Graphics& g)
     // Maker's mark at the foot of the pedal.
     auto maker = textPath ("VELDER", black (28.0f, 0.42f));
     const auto mb = maker.getBounds();
-    maker.applyTransform (juce::AffineTransform::translation (350.0f - mb.getCentreX(), 1158.0f));
+    maker.applyTransform (juce::AffineTransform::translation (350.0f - mb.getCentreX(), 1146.0f));
     g.setColour (ink.withAlpha (0.7f));
     g.fillPath (maker);
     g.setColour (accent.withAlpha (0.9f));
-    g.fillRect (350.0f - 110.0f, 1112.0f, 220.0f, 2.0f);
+    g.fillRect (350.0f - 110.0f, 1102.0f, 220.0f, 2.0f);
 }
 
 juce::Image pedalFace()

@@ -45,5 +45,5 @@ inline juce::Rectangle<float> footswitch()
 
 // The enclosure leaves room for the side jacks and keeps a transparent margin at the
 // bottom, which the editor lets hang below its lower edge.
-inline juce::Rectangle<float> enclosure() { return { 46.0f, 14.0f, 608.0f, 1218.0f }; }
+inline juce::Rectangle<float> enclosure() { return { 46.0f, 14.0f, 608.0f, 1192.0f }; }
 } // namespace PedalLayout
