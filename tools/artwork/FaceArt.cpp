@@ -201,10 +201,10 @@ juce::Image backdrop()
     juce::Image image (juce::Image::ARGB, 638, 1020, true);
     juce::Graphics g (image);
     const auto area = image.getBounds().toFloat();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff323235), 0, 0, juce::Colour (0xff121213), 0, area.getHeight(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3a3e), 0, 0, juce::Colour (0xff151516), 0, area.getHeight(), false));
     g.fillAll();
     // A pool of light behind the pedal, darker corners.
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.07f), area.getCentreX(), area.getHeight() * 0.42f,
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.1f), area.getCentreX(), area.getHeight() * 0.42f,
                                              juce::Colours::transparentWhite, area.getCentreX(), area.getHeight() * 0.95f, true));
     g.fillAll();
     g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, area.getCentreX(), area.getCentreY(),

@@ -13,22 +13,25 @@ void shadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colour, in
 void grain (juce::Graphics& g, const juce::Path& shape, float strength, int seed)
 {
     const auto area = shape.getBounds().getSmallestIntegerContainer();
-    juce::Image speckle (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     juce::Random random (seed);
-    {
-        juce::Image::BitmapData pixels (speckle, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int x = 0; x < area.getWidth(); ++x)
+    auto speckle = [&random] (int width, int height, float amount) {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
             {
                 const auto v = random.nextFloat() * 2.0f - 1.0f;
-                const auto alpha = std::abs (v) * strength;
-                pixels.setPixelColour (x, y, (v > 0 ? juce::Colours::white : juce::Colours::black).withAlpha (alpha));
+                pixels.setPixelColour (x, y, (v > 0 ? juce::Colours::white : juce::Colours::black).withAlpha (std::abs (v) * amount));
             }
-    }
+        return image;
+    };
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (shape);
-    g.drawImageAt (speckle, area.getX(), area.getY());
+    // Fine grain of the powder coat over a faint, soft mottling of its surface.
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (speckle (area.getWidth() / 7 + 1, area.getHeight() / 7 + 1, strength * 0.6f), area.toFloat());
+    g.drawImageAt (speckle (area.getWidth(), area.getHeight(), strength), area.getX(), area.getY());
 }
 
 void screw (juce::Graphics& g, juce::Point<float> c, float r, float turn)
