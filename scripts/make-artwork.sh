@@ -8,4 +8,4 @@ build="${CORVANE_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target corvane-artwork
 cd "$root"
-xvfb-run -a "$build/tools/artwork/corvane-artwork" resources/images docs/preview
+"$build/tools/artwork/corvane-artwork" resources/images docs/preview
