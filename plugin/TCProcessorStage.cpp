@@ -1,5 +1,25 @@
 #include "plugin/TCProcessorStage.h"
+#include "framework/dsp/VelderTrace.h"
 #include "plugin/ParameterIDs.h"
+
+namespace
+{
+// The treble shelf's provisional corner while preparing; the parameter update that ends
+// the preparation redesigns it at the real corner before any audio runs.
+constexpr float provisionalTrebleFrequency = 800.0f;
+
+float takeValue (ParameterConnection& connection) noexcept
+{
+    connection.lastValue = connection.value->load();
+    return connection.lastValue;
+}
+
+// Exact comparison on purpose: any change counts, and NaN never equals itself.
+bool hasChanged (const ParameterConnection& connection) noexcept
+{
+    return ! (connection.value->load() == connection.lastValue);
+}
+} // namespace
 
 TCProcessorStage::TCProcessorStage (juce::AudioProcessorValueTreeState& state)
     : ParameterConnectedProcessor (state)
@@ -22,32 +42,86 @@ void TCProcessorStage::connectAllParameters()
     connect (trebleParameter, TREBLE_ID);
 }
 
-void TCProcessorStage::prepareWithVelderSpec (const VelderSpec&)
+void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& spec)
 {
+    const auto processSpec = spec.toProcessSpec();
+    auto& distortion = tc.distortion;
+
+    distortion.oversampling.initProcessing (spec.maximumBlockSize);
+    distortion.reloadPreampCharacteristics();
+    distortion.inputConvolution.reset();
+    distortion.inputConvolution.prepare (processSpec);
+    distortion.outputConvolution.reset();
+    distortion.outputConvolution.prepare (processSpec);
+    distortion.reloadPreampCharacteristics();
+
+    tc.sampleRate = spec.sampleRate;
+
+    tc.bassFilter.reset();
+    tc.bassFilter.prepare (processSpec);
+    makeFilter (tc.bassFilter, FilterType::lowShelf, spec.sampleRate, KestryTC::shelfFrequency, tc.bassGainDb);
+
+    tc.trebleFilter.reset();
+    tc.trebleFilter.prepare (processSpec);
+    makeFilter (tc.trebleFilter, FilterType::highShelf, spec.sampleRate, provisionalTrebleFrequency, tc.trebleGainDb);
+
     updateAllParameters();
+}
+
+void TCProcessorStage::applyOn()
+{
+    tc.setOn (takeValue (onParameter) > 0.5f);
+    velder::trace ("setting tc on");
+}
+
+void TCProcessorStage::applyVolume()
+{
+    tc.setVolume (takeValue (volumeParameter));
+    velder::trace ("setting tc volume");
+}
+
+void TCProcessorStage::applyBass()
+{
+    tc.setBass (takeValue (bassParameter));
+    velder::trace ("setting tc bass");
+}
+
+void TCProcessorStage::applyTreble()
+{
+    tc.setTreble (takeValue (trebleParameter));
+    velder::trace ("setting tc treble");
 }
 
 void TCProcessorStage::updateAllParameters()
 {
-    for (auto* connection : { &onParameter, &volumeParameter, &bassParameter, &trebleParameter })
-        connection->lastValue = connection->value->load();
+    applyOn();
+    applyVolume();
+    applyBass();
+    applyTreble();
 }
 
 void TCProcessorStage::updateParametersAsNeeded()
 {
-    for (auto* connection : { &onParameter, &volumeParameter, &bassParameter, &trebleParameter })
-    {
-        const auto v = connection->value->load();
-        if (! (v == connection->lastValue))
-            connection->lastValue = v;
-    }
+    if (hasChanged (onParameter))
+        applyOn();
+
+    if (hasChanged (volumeParameter))
+        applyVolume();
+
+    if (hasChanged (bassParameter))
+        applyBass();
+
+    if (hasChanged (trebleParameter))
+        applyTreble();
 }
 
-void TCProcessorStage::process (const juce::dsp::ProcessContextReplacing<float>&)
+void TCProcessorStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     updateParametersAsNeeded();
+    tc.process (context);
 }
 
 void TCProcessorStage::reset()
 {
+    tc.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "framework/ParameterConnectedProcessor.h"
 #include "framework/ParameterConnection.h"
+#include "plugin/dsp/KestryTC.h"
 
 /** The whole tone-control chain as the processor sees it: binds the four parameters,
     prepares the DSP for a VelderSpec and applies parameter changes once per block. */
@@ -9,6 +10,7 @@ class TCProcessorStage : public ParameterConnectedProcessor
 {
 public:
     explicit TCProcessorStage (juce::AudioProcessorValueTreeState& state);
+    ~TCProcessorStage() override = default;
 
     void prepare (const juce::dsp::ProcessSpec&) override {}
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
@@ -19,8 +21,14 @@ public:
     void updateAllParameters() override;
     void updateParametersAsNeeded() override;
 
+    KestryTC tc;
     ParameterConnection onParameter, volumeParameter, bassParameter, trebleParameter;
 
 private:
+    void applyOn();
+    void applyVolume();
+    void applyBass();
+    void applyTreble();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TCProcessorStage)
 };

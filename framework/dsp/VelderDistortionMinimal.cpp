@@ -1,0 +1,127 @@
+#include "framework/dsp/VelderDistortionMinimal.h"
+
+namespace
+{
+constexpr size_t numOversamplingChannels = 2;
+constexpr size_t oversamplingFactorExponent = 3; // 8 times
+
+template <typename Shaper>
+void rampAndShape (float* samples, size_t numSamples, float startGain, float step, Shaper&& shape) noexcept
+{
+    auto gain = startGain;
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        samples[i] = shape (samples[i] * gain);
+        gain += step;
+    }
+}
+} // namespace
+
+VelderDistortionMinimal::VelderDistortionMinimal()
+    : oversampling (numOversamplingChannels,
+                    oversamplingFactorExponent,
+                    juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                    true,
+                    false)
+{
+}
+
+void VelderDistortionMinimal::setDrive (float newDrive) noexcept
+{
+    drive = newDrive;
+    postGain = ((drive / maxDrive) / -5.0f) + 1.0f;
+}
+
+void VelderDistortionMinimal::reset()
+{
+    oversampling.reset();
+    inputConvolution.reset();
+    outputConvolution.reset();
+}
+
+void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    inputConvolution.process (context);
+
+    auto& block = context.getOutputBlock();
+    const auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
+
+    const auto targetPreGain = (drive + 1.0f) * preGainScale;
+    applyPreGainAndShape (upsampled, targetPreGain);
+    previousPreGain = targetPreGain;
+
+    oversampling.processSamplesDown (block);
+
+    applyRampedGain (block, previousPostGain, postGain);
+    previousPostGain = postGain;
+
+    outputConvolution.process (context);
+}
+
+void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float>& block, float startGain, float endGain) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+
+    if (endGain == startGain)
+    {
+        if (startGain != 1.0f)
+            for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+                juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), startGain, (int) numSamples);
+
+        return;
+    }
+
+    const auto step = (endGain - startGain) / static_cast<float> (numSamples);
+
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        auto gain = startGain;
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            samples[i] *= gain;
+            gain += step;
+        }
+    }
+}
+
+void VelderDistortionMinimal::applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled, float targetPreGain) noexcept
+{
+    // The gain and the curve run in one pass over the upsampled block. While the shaper is
+    // softClip it is called directly, so it inlines; the result is the same as a gain pass
+    // followed by a shaper pass through the pointer.
+    if (waveShaper != &softClip)
+    {
+        applyRampedGain (upsampled, previousPreGain, targetPreGain);
+
+        for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
+        {
+            auto* samples = upsampled.getChannelPointer (channel);
+
+            for (size_t i = 0; i < upsampled.getNumSamples(); ++i)
+                samples[i] = waveShaper (samples[i]);
+        }
+
+        return;
+    }
+
+    const auto numSamples = upsampled.getNumSamples();
+    const auto startGain = previousPreGain;
+
+    for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
+    {
+        auto* samples = upsampled.getChannelPointer (channel);
+
+        if (targetPreGain != startGain)
+            rampAndShape (samples, numSamples, startGain, (targetPreGain - startGain) / static_cast<float> (numSamples),
+                          [] (float x) { return softClip (x); });
+        else if (startGain != 1.0f)
+            for (size_t i = 0; i < numSamples; ++i)
+                samples[i] = softClip (samples[i] * startGain);
+        else
+            for (size_t i = 0; i < numSamples; ++i)
+                samples[i] = softClip (samples[i]);
+    }
+}

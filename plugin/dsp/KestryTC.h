@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plugin/dsp/FilterDesign.h"
+#include "plugin/dsp/KestryTCDistortion.h"
+
+#include <atomic>
+
+/** The pedal's audio path: preamp, bass low shelf and treble high shelf at 700 Hz, then
+    +18 dB. Switched off, it leaves blocks untouched and freezes all its state. The stage
+    prepares the members directly; prepare() does nothing. */
+class KestryTC : public juce::dsp::ProcessorBase
+{
+public:
+    static constexpr float shelfFrequency = 700.0f;
+
+    KestryTC() = default;
+    ~KestryTC() override = default;
+
+    void prepare (const juce::dsp::ProcessSpec&) override {}
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void setOn (bool shouldBeOn) noexcept { isOn.store (shouldBeOn); }
+    void setVolume (float volume) noexcept;
+    void setBass (float gainDb);
+    void setTreble (float gainDb);
+
+    /** +18 dB, as JUCE converts it in single precision. */
+    static float outputGain() noexcept;
+
+    double sampleRate = 44100.0;
+    KestryTCDistortion distortion;
+    MultiChannelIIR bassFilter;
+    MultiChannelIIR trebleFilter;
+    float bassGainDb = 0.0f;
+    float trebleGainDb = 0.0f;
+    std::atomic<bool> isOn { false };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestryTC)
+};
