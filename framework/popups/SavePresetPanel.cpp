@@ -18,11 +18,8 @@ void SavePresetPanel::confirm()
 
 void SavePresetPanel::onWindowOpenAdditional()
 {
-    // clear() alone sends no change notification in this JUCE, so SAVE would stay enabled
-    // over an emptied box; setText notifies when there was text, and clear() then empties
-    // the undo history in every case.
-    textBox.setText ({}, true);
-    textBox.clear();
+    // The notification disables SAVE once a previous name has been cleared away.
+    textBox.clearAndNotify();
     textBox.grabKeyboardFocus();
 }
 

@@ -10,6 +10,17 @@ public:
     VelderTextEditor() = default;
     ~VelderTextEditor() override = default;
 
+    /** Empties the box and its undo history; unlike clear() alone, it then sends the
+        usual (asynchronous) change notification when that removed any text. */
+    void clearAndNotify()
+    {
+        const auto hadText = getTotalNumChars() > 0;
+        clear();
+
+        if (hadText)
+            textChanged();
+    }
+
     juce::SharedResourcePointer<VelderColors> colours;
 
 private:
