@@ -1,0 +1,103 @@
+#pragma once
+
+#include "framework/gui/FloatPrecisionComponent.h"
+#include "framework/gui/VelderFonts.h"
+#include "framework/standalone/VelderListBox.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+/** What a settings panel may do with the device manager's channels. */
+struct AudioDeviceSetupDetails
+{
+    juce::AudioDeviceManager* manager = nullptr;
+    int minNumInputChannels = 0, maxNumInputChannels = 0;
+    int minNumOutputChannels = 0, maxNumOutputChannels = 0;
+    bool useStereoPairs = false;
+};
+
+/** The controls for one audio device type: input and output devices, their channels,
+    sample rate and buffer size. They act on the device manager as JUCE's own device
+    selector does; the layout follows the enclosing VelderDeviceSelector's row values. */
+class AudioDeviceSettingsPanel : public FloatPrecisionComponent,
+                                 public juce::ChangeListener
+{
+public:
+    AudioDeviceSettingsPanel (juce::AudioIODeviceType&, AudioDeviceSetupDetails&, bool hideAdvancedWithButton);
+    ~AudioDeviceSettingsPanel() override;
+
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    /** Rebuilds every control from the device manager's current state. */
+    void updateAllControls();
+
+    /** A list of the current device's input or output channels with a tick box each. */
+    class ChannelSelectorListBox : public VelderListBox,
+                                   public juce::ListBoxModel
+    {
+    public:
+        enum BoxType
+        {
+            audioInputType,
+            audioOutputType
+        };
+
+        ChannelSelectorListBox (const AudioDeviceSetupDetails&, BoxType, const juce::String& noItemsText);
+
+        void refresh();
+
+        int getNumRows() override;
+        void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
+        juce::String getNameForRow (int row) override;
+        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+        void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+        void returnKeyPressed (int row) override;
+        void paint (juce::Graphics&) override;
+
+    private:
+        static juce::String getNameForChannelPair (const juce::String& name1, const juce::String& name2);
+        static void flipBit (juce::BigInteger& channels, int index, int minNumber, int maxNumber);
+        bool isRowActive (int row) const;
+        void flipEnablement (int row);
+
+        const AudioDeviceSetupDetails setup;
+        const BoxType type;
+        const juce::String noItemsMessage;
+        juce::StringArray items;
+        juce::SharedResourcePointer<VelderFonts> fonts;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelSelectorListBox)
+    };
+
+    // Public so that tests and the enclosing selector can reach the controls; each is
+    // null while the device type or the channel limits leave it out.
+    std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown, bufferSizeDropDown;
+    std::unique_ptr<juce::Label> outputDeviceLabel, inputDeviceLabel, sampleRateLabel, bufferSizeLabel,
+                                 inputChanLabel, outputChanLabel;
+    std::unique_ptr<juce::TextButton> testButton;
+    std::unique_ptr<FloatPrecisionComponent> inputLevelMeter;
+    std::unique_ptr<juce::TextButton> showUIButton, showAdvancedSettingsButton, resetDeviceButton;
+    std::unique_ptr<ChannelSelectorListBox> inputChanList, outputChanList;
+
+private:
+    void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate, bool updateBufferSize);
+    bool showDeviceControlPanel();
+    void showDeviceUIPanel();
+    void toggleAdvancedSettings();
+    void resetDevice();
+    void showCorrectDeviceName (juce::ComboBox*, bool isInput);
+    void addNamesToDeviceBox (juce::ComboBox&, bool isInputs);
+    void updateControlPanelButton();
+    void updateResetButton();
+    void updateOutputsComboBox();
+    void updateInputsComboBox();
+    void updateSampleRateComboBox (juce::AudioIODevice*);
+    void updateBufferSizeComboBox (juce::AudioIODevice*);
+    std::unique_ptr<juce::Label> makeLabel (const juce::String& text);
+
+    juce::AudioIODeviceType& type;
+    const AudioDeviceSetupDetails setup;
+    juce::SharedResourcePointer<VelderFonts> fonts;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioDeviceSettingsPanel)
+};

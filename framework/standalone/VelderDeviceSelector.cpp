@@ -1,0 +1,309 @@
+#include "framework/standalone/VelderDeviceSelector.h"
+
+namespace
+{
+juce::String getNoDeviceString()
+{
+    return "<< " + TRANS ("none") + " >>";
+}
+
+std::unique_ptr<juce::Label> makeRowLabel (juce::Component& owner, const juce::String& name, const juce::String& text)
+{
+    auto label = std::make_unique<juce::Label> (name, text);
+    label->setJustificationType (juce::Justification::centredRight);
+    owner.addAndMakeVisible (label.get());
+    return label;
+}
+} // namespace
+
+VelderDeviceSelector::VelderDeviceSelector (juce::AudioDeviceManager& dm,
+                                            int minInputChannelsToUse, int maxInputChannelsToUse,
+                                            int minOutputChannelsToUse, int maxOutputChannelsToUse,
+                                            bool showMidiInputs, bool showMidiOutput,
+                                            bool stereoPairsToUse, bool hideAdvancedWithButtonToUse)
+    : deviceManager (dm),
+      minOutputChannels (minOutputChannelsToUse),
+      maxOutputChannels (maxOutputChannelsToUse),
+      minInputChannels (minInputChannelsToUse),
+      maxInputChannels (maxInputChannelsToUse),
+      stereoPairs (stereoPairsToUse),
+      hideAdvancedWithButton (hideAdvancedWithButtonToUse)
+{
+    jassert (minOutputChannels >= 0 && minOutputChannels <= maxOutputChannels);
+    jassert (minInputChannels >= 0 && minInputChannels <= maxInputChannels);
+
+    const auto& types = deviceManager.getAvailableDeviceTypes();
+
+    if (types.size() > 1)
+    {
+        deviceTypeDropDown = std::make_unique<juce::ComboBox>();
+
+        for (int i = 0; i < types.size(); ++i)
+            deviceTypeDropDown->addItem (types.getUnchecked (i)->getTypeName(), i + 1);
+
+        addAndMakeVisible (deviceTypeDropDown.get());
+        deviceTypeDropDown->onChange = [this] { updateDeviceType(); };
+
+        deviceTypeDropDownLabel = makeRowLabel (*this, {}, TRANS ("Audio device type:"));
+    }
+
+    if (showMidiInputs)
+    {
+        midiInputsList = std::make_unique<MidiInputSelectorComponentListBox> (
+            deviceManager, "(" + TRANS ("No MIDI inputs available") + ")");
+        addAndMakeVisible (midiInputsList.get());
+
+        midiInputsLabel = makeRowLabel (*this, {}, TRANS ("Active MIDI inputs:"));
+    }
+
+    if (showMidiOutput)
+    {
+        midiOutputSelector = std::make_unique<juce::ComboBox>();
+        addAndMakeVisible (midiOutputSelector.get());
+        midiOutputSelector->onChange = [this] { updateMidiOutput(); };
+
+        midiOutputLabel = makeRowLabel (*this, "lm", TRANS ("MIDI Output:"));
+    }
+
+    deviceManager.addChangeListener (this);
+    updateAllControls();
+    startTimer (1000);
+}
+
+VelderDeviceSelector::~VelderDeviceSelector()
+{
+    deviceManager.removeChangeListener (this);
+}
+
+void VelderDeviceSelector::resized()
+{
+    const auto x = localFloatBounds.getX();
+    const auto y = localFloatBounds.getY();
+    const auto w = localFloatBounds.getWidth();
+    const auto h = localFloatBounds.getHeight();
+    const auto c = 0.515f * w;
+    const auto font = fonts->regular.withHeight (textHeight);
+
+    auto placeRow = [&] (juce::Component* control, juce::Label* label, float top)
+    {
+        if (control != nullptr)
+            control->setBounds ((int) controlX, (int) top, (int) c, (int) rowHeight);
+
+        if (label != nullptr)
+        {
+            label->setBounds ((int) labelX, (int) (top + 0.5f * (rowHeight - textHeight)),
+                              (int) labelWidth, (int) textHeight);
+            label->setFont (font);
+        }
+    };
+
+    auto usedTop = 0.0f;
+    auto usedBottom = 0.0f;
+
+    if (deviceTypeDropDown != nullptr)
+    {
+        placeRow (deviceTypeDropDown.get(), deviceTypeDropDownLabel.get(), y);
+        usedTop += rowHeight + rowGap;
+    }
+
+    const auto bottomRowTop = y + h - rowGap - rowHeight;
+
+    if (midiOutputSelector != nullptr)
+    {
+        placeRow (midiOutputSelector.get(), midiOutputLabel.get(), bottomRowTop);
+        usedBottom += rowHeight + rowGap;
+    }
+
+    if (midiInputsList != nullptr)
+    {
+        const auto top = bottomRowTop - rowGap - 3.0f * rowHeight;
+
+        midiInputsList->setRowHeight (juce::jmax (1, (int) rowHeight));
+        midiInputsList->chamferSize = 0.5f * rowHeight;
+        midiInputsList->setBoundsFloat (controlX, top, c, 3.0f * rowHeight);
+        midiInputsList->setOutlineThickness ((int) (0.021f * c));
+        placeRow (nullptr, midiInputsLabel.get(), top);
+        usedBottom += 3.0f * rowHeight + rowGap;
+    }
+
+    if (audioDeviceSettingsComp != nullptr)
+        audioDeviceSettingsComp->setBoundsFloat (x, y + usedTop, w, h - usedTop - usedBottom - rowGap);
+}
+
+void VelderDeviceSelector::updateDeviceType()
+{
+    if (auto* type = deviceManager.getAvailableDeviceTypes()[deviceTypeDropDown->getSelectedId() - 1])
+    {
+        audioDeviceSettingsComp.reset();
+        deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
+        updateAllControls(); // needed in case the type hasn't actually changed
+    }
+}
+
+void VelderDeviceSelector::updateMidiOutput()
+{
+    const auto selectedId = midiOutputSelector->getSelectedId();
+
+    if (selectedId == -1)
+        deviceManager.setDefaultMidiOutputDevice ({});
+    else
+        deviceManager.setDefaultMidiOutputDevice (currentMidiOutputs[selectedId - 1].identifier);
+}
+
+void VelderDeviceSelector::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updateAllControls();
+}
+
+void VelderDeviceSelector::timerCallback()
+{
+    // Devices come and go without the manager noticing; look again every second.
+    updateAllControls();
+}
+
+void VelderDeviceSelector::updateAllControls()
+{
+    if (deviceTypeDropDown != nullptr)
+        deviceTypeDropDown->setText (deviceManager.getCurrentAudioDeviceType(), juce::dontSendNotification);
+
+    if (audioDeviceSettingsComp == nullptr
+        || audioDeviceSettingsCompType != deviceManager.getCurrentAudioDeviceType())
+    {
+        audioDeviceSettingsCompType = deviceManager.getCurrentAudioDeviceType();
+        audioDeviceSettingsComp.reset();
+
+        const auto typeIndex = deviceTypeDropDown == nullptr ? 0 : deviceTypeDropDown->getSelectedId() - 1;
+
+        if (auto* type = deviceManager.getAvailableDeviceTypes()[typeIndex])
+        {
+            AudioDeviceSetupDetails details;
+            details.manager = &deviceManager;
+            details.minNumInputChannels = minInputChannels;
+            details.maxNumInputChannels = maxInputChannels;
+            details.minNumOutputChannels = minOutputChannels;
+            details.maxNumOutputChannels = maxOutputChannels;
+            details.useStereoPairs = stereoPairs;
+
+            audioDeviceSettingsComp = std::make_unique<AudioDeviceSettingsPanel> (*type, details, hideAdvancedWithButton);
+            addAndMakeVisible (audioDeviceSettingsComp.get());
+            audioDeviceSettingsComp->updateAllControls();
+        }
+    }
+
+    if (midiInputsList != nullptr)
+    {
+        midiInputsList->setDevices (listMidiInputs());
+        midiInputsList->updateContent();
+        midiInputsList->repaint();
+    }
+
+    if (midiOutputSelector != nullptr)
+    {
+        midiOutputSelector->clear();
+
+        currentMidiOutputs = listMidiOutputs();
+
+        midiOutputSelector->addItem (getNoDeviceString(), -1);
+        midiOutputSelector->addSeparator();
+
+        const auto defaultOutputIdentifier = deviceManager.getDefaultMidiOutputIdentifier();
+        int i = 0;
+
+        for (const auto& out : currentMidiOutputs)
+        {
+            midiOutputSelector->addItem (out.name, i + 1);
+
+            if (defaultOutputIdentifier.isNotEmpty() && out.identifier == defaultOutputIdentifier)
+                midiOutputSelector->setSelectedId (i + 1);
+
+            ++i;
+        }
+    }
+
+    resized();
+}
+
+//==============================================================================
+VelderDeviceSelector::MidiInputSelectorComponentListBox::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& dm,
+                                                                                            const juce::String& noItems)
+    : deviceManager (dm), noItemsMessage (noItems)
+{
+    setModel (this);
+    setOutlineThickness (1);
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::setDevices (const juce::Array<juce::MidiDeviceInfo>& devices)
+{
+    items = devices;
+}
+
+int VelderDeviceSelector::MidiInputSelectorComponentListBox::getNumRows()
+{
+    return items.size();
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::paintListBoxItem (int row, juce::Graphics& g,
+                                                                                int width, int height, bool rowIsSelected)
+{
+    if (! juce::isPositiveAndBelow (row, items.size()))
+        return;
+
+    if (rowIsSelected)
+        g.fillAll (findColour (juce::TextEditor::highlightColourId).withMultipliedAlpha (0.3f));
+
+    const auto enabled = deviceManager.isMidiInputDeviceEnabled (items[row].identifier);
+    const auto tickX = getRowHeight();
+    const auto tickW = 0.75f * (float) height;
+
+    getLookAndFeel().drawTickBox (g, *this, (float) tickX - tickW, ((float) height - tickW) * 0.5f, tickW, tickW,
+                                  enabled, true, true, false);
+
+    g.setColour (findColour (juce::ListBox::textColourId).withMultipliedAlpha (enabled ? 1.0f : 0.6f));
+    g.setFont (juce::Font (0.5f * (float) height));
+    g.drawText (lastWordOf (items[row].name), tickX + 5, 0, width - tickX - 5, height,
+                juce::Justification::centredLeft, false);
+}
+
+juce::String VelderDeviceSelector::MidiInputSelectorComponentListBox::getNameForRow (int row)
+{
+    return lastWordOf (items[row].name);
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
+{
+    selectRow (row);
+
+    if (e.x < getRowHeight())
+        flipEnablement (row);
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    flipEnablement (row);
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::returnKeyPressed (int row)
+{
+    flipEnablement (row);
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::paint (juce::Graphics& g)
+{
+    VelderListBox::paint (g);
+
+    if (items.isEmpty())
+    {
+        g.setColour (juce::Colours::grey);
+        g.setFont (0.5f * (float) getRowHeight());
+        g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
+    }
+}
+
+void VelderDeviceSelector::MidiInputSelectorComponentListBox::flipEnablement (int row)
+{
+    if (juce::isPositiveAndBelow (row, items.size()))
+    {
+        const auto identifier = items[row].identifier;
+        deviceManager.setMidiInputDeviceEnabled (identifier, ! deviceManager.isMidiInputDeviceEnabled (identifier));
+    }
+}
