@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** An image to draw on that also notes every glyph drawn and the last font used, so a
+    test can tell which text a drawing routine wrote, not only which pixels it set. */
+class TextRecordingCanvas
+{
+public:
+    TextRecordingCanvas (int width, int height)
+        : image (juce::Image::ARGB, width, height, true), renderer (image, *this), g (renderer)
+    {
+    }
+
+    /** The glyphs that text takes in a font, spaces left out as drawing leaves them out. */
+    static std::vector<int> glyphsOf (const juce::Font& font, const juce::String& text)
+    {
+        juce::Array<int> numbers;
+        juce::Array<float> offsets;
+        font.getGlyphPositions (text, numbers, offsets);
+
+        // One glyph per character for the plain texts the tests draw.
+        std::vector<int> glyphs;
+        for (int i = 0; i < numbers.size() && i < text.length(); ++i)
+            if (! juce::CharacterFunctions::isWhitespace (text[i]))
+                glyphs.push_back (numbers[i]);
+        return glyphs;
+    }
+
+    /** Whether exactly this text was drawn, in the last font used. */
+    bool drew (const juce::String& text) const { return glyphs == glyphsOf (font, text); }
+
+    juce::Colour pixel (int x, int y) const { return image.getPixelAt (x, y); }
+
+    juce::Image image;
+    std::vector<int> glyphs;
+    juce::Font font;
+
+private:
+    class Renderer : public juce::LowLevelGraphicsSoftwareRenderer
+    {
+    public:
+        Renderer (const juce::Image& target, TextRecordingCanvas& c) : LowLevelGraphicsSoftwareRenderer (target), canvas (c) {}
+
+        void setFont (const juce::Font& newFont) override
+        {
+            canvas.font = newFont;
+            LowLevelGraphicsSoftwareRenderer::setFont (newFont);
+        }
+
+        void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
+        {
+            canvas.glyphs.push_back (glyphNumber);
+            LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
+        }
+
+    private:
+        TextRecordingCanvas& canvas;
+    };
+
+    Renderer renderer;
+
+public:
+    juce::Graphics g;
+};
+
+/** Whether two colours match within a rounding step per channel. */
+inline bool sameColour (juce::Colour a, juce::Colour b, int tolerance = 2)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+}
