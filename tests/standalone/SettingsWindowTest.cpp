@@ -1,0 +1,207 @@
+#include "framework/standalone/VelderStandaloneSettingsWindow.h"
+#include "tests/editor/MouseDriver.h"
+#include "tests/standalone/FakeAudioDeviceType.h"
+#include "tests/standalone/MessagePump.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** The settings window inside an editor-sized parent, opened as the editor frame opens
+    it: the open handler shows the veil and centres the window at 0.9 x 0.65 of a tall
+    editor. */
+class SettingsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto type = std::make_unique<FakeAudioDeviceType> ("Fake", juce::StringArray { "In A" },
+                                                           juce::StringArray { "Out A", "Out B" });
+        manager.addAudioDeviceType (std::move (type));
+        ASSERT_TRUE (manager.initialise (2, 2, nullptr, false).isEmpty());
+
+        editor.setSize (500, 800);
+        editor.addChildComponent (window);
+        window.onWindowOpen = [this]
+        {
+            ++opened;
+            const auto w = 0.9f * 500.0f, h = 0.65f * 800.0f;
+            window.setBoundsFloat (250.0f - w / 2.0f, 400.0f - h / 2.0f, w, h);
+        };
+    }
+
+    juce::AudioDeviceManager manager;
+    juce::Component editor;
+    VelderStandaloneSettingsWindow window;
+    juce::Value muteInput { false };
+    int opened = 0;
+};
+
+TEST_F (SettingsWindowTest, EachOpeningBuildsAFreshSelectorOnTheManagersState)
+{
+    ASSERT_FALSE (window.isVisible());
+    EXPECT_EQ (window.deviceSelector, nullptr) << "nothing is built before the first opening";
+
+    window.open (manager, 2, 2, muteInput);
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (opened, 1);
+    ASSERT_NE (window.deviceSelector, nullptr);
+    EXPECT_EQ (window.deviceSelector->getParentComponent(), &window);
+    EXPECT_TRUE (window.deviceSelector->isVisible());
+    EXPECT_EQ (window.deviceSelector->audioDeviceSettingsComp->outputDeviceDropDown->getText(), "Out A");
+
+    juce::Component::SafePointer<VelderDeviceSelector> first (window.deviceSelector.get());
+    window.close();
+
+    auto setup = manager.getAudioDeviceSetup();
+    setup.outputDeviceName = "Out B";
+    ASSERT_TRUE (manager.setAudioDeviceSetup (setup, true).isEmpty());
+
+    window.open (manager, 2, 2, muteInput);
+    EXPECT_EQ (first, nullptr) << "the previous selector is destroyed";
+    ASSERT_NE (window.deviceSelector, nullptr);
+    EXPECT_EQ (opened, 2);
+    EXPECT_EQ (window.deviceSelector->audioDeviceSettingsComp->outputDeviceDropDown->getText(), "Out B");
+}
+
+TEST_F (SettingsWindowTest, MuteToggleIsTheMuteInputValue)
+{
+    window.open (manager, 2, 2, muteInput);
+    MouseDriver mouse (editor);
+
+    EXPECT_EQ (window.muteButton.getName(), "MUTE");
+    EXPECT_EQ (window.muteLabel.getText(), "Mute:");
+    EXPECT_EQ (window.muteLabel.getName(), "muteLabel");
+
+    mouse.click (mouse.centreOf (window.muteButton));
+    EXPECT_TRUE ((bool) muteInput.getValue());
+    mouse.click (mouse.centreOf (window.muteButton));
+    EXPECT_FALSE ((bool) muteInput.getValue());
+
+    muteInput = true;
+    EXPECT_TRUE (window.muteButton.getToggleState());
+
+    // The label lets clicks through to whatever lies beneath it.
+    EXPECT_EQ (window.getComponentAt (window.muteLabel.getBounds().getCentre()), &window);
+}
+
+TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
+{
+    window.open (manager, 2, 2, muteInput);
+
+    // A tall editor of 500 x 800 gives a window of 450 x 520 and a scale of 1.35 x 500.
+    EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (25, 140, 450, 520));
+    EXPECT_EQ (window.muteButton.getBounds(), juce::Rectangle<int> (112, 13, 90, 30));
+    EXPECT_EQ (window.muteLabel.getBounds(), juce::Rectangle<int> (45, 19, 63, 18));
+    EXPECT_FLOAT_EQ (window.muteLabel.getFont().getHeight(), 0.028f * 675.0f);
+
+    const auto& selector = *window.deviceSelector;
+    EXPECT_FLOAT_EQ (selector.rowHeight, 0.97f * 0.045f * 675.0f);
+    EXPECT_FLOAT_EQ (selector.textHeight, 0.028f * 675.0f);
+    EXPECT_FLOAT_EQ (selector.labelWidth, 90.0f);
+    EXPECT_FLOAT_EQ (selector.rowGap, 13.0f);
+    EXPECT_FLOAT_EQ (selector.controlX, 112.5f);
+    EXPECT_FLOAT_EQ (selector.labelX, 18.0f);
+    EXPECT_EQ (selector.getBounds(), juce::Rectangle<int> (0, 56, 450, 451)); // from y 56.875, 450.125 high
+
+    // Rows of the selector and its panel: the MIDI output sits on the bottom row, the MIDI
+    // inputs three rows above it; the panel's rows share out the height that is left.
+    const auto r = selector.rowHeight;
+    const auto bottomRow = selector.localFloatBounds.getBottom() - 13.0f - r;
+    EXPECT_EQ (selector.midiOutputSelector->getY(), (int) bottomRow);
+    EXPECT_EQ (selector.midiInputsList->getY(), (int) std::floor (bottomRow - 13.0f - 3.0f * r));
+
+    const auto& panel = *selector.audioDeviceSettingsComp;
+    const auto gap = (panel.localFloatBounds.getHeight() - 10.0f * r) / 5.0f;
+    const auto top = panel.localFloatBounds.getY();
+    EXPECT_EQ (panel.inputDeviceDropDown->getBounds(), juce::Rectangle<int> (112, (int) top, (int) (0.515f * 450.0f), (int) r));
+    EXPECT_EQ (panel.outputDeviceDropDown->getY(), (int) (top + r + gap));
+    EXPECT_EQ (panel.inputChanList->getY(), (int) std::floor (top + 2.0f * r + 2.0f * gap));
+    EXPECT_EQ (panel.outputChanList->getY(), (int) std::floor (top + 5.0f * r + 3.0f * gap));
+    EXPECT_EQ (panel.sampleRateDropDown->getY(), (int) (top + 8.0f * r + 4.0f * gap));
+    EXPECT_EQ (panel.bufferSizeDropDown->getY(), (int) (top + 9.0f * r + 5.0f * gap));
+    EXPECT_EQ (panel.sampleRateLabel->getY(), (int) (top + 8.5f * r + 4.0f * gap)) << "labels hang from the row's middle";
+    EXPECT_EQ (panel.inputChanList->getRowHeight(), (int) r);
+}
+
+TEST_F (SettingsWindowTest, ScaleComesFromTheParentsShorterSide)
+{
+    struct Case
+    {
+        int parentWidth, parentHeight; // 0: no parent
+        float scale;
+    };
+
+    for (auto c : { Case { 500, 800, 675.0f }, Case { 800, 500, 425.0f }, Case { 0, 0, 300.0f } })
+    {
+        juce::Component parent;
+        VelderStandaloneSettingsWindow floating;
+
+        if (c.parentWidth > 0)
+        {
+            parent.setSize (c.parentWidth, c.parentHeight);
+            parent.addAndMakeVisible (floating);
+        }
+
+        floating.open (manager, 2, 2, muteInput);
+        floating.setBoundsFloat (0.0f, 0.0f, 400.0f, 300.0f);
+        EXPECT_FLOAT_EQ (floating.deviceSelector->textHeight, 0.028f * c.scale) << c.parentWidth;
+    }
+}
+
+/** JUCE's stand-alone holder as the stand-alone application builds it. */
+class StandaloneHolderTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        // Building the holder's processor marks the process as the stand-alone wrapper.
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+    }
+};
+
+TEST_F (StandaloneHolderTest, ChannelLimitsComeFromTheProcessorsDefaultBuses)
+{
+    using InOuts = juce::StandalonePluginHolder::PluginInOuts;
+
+    for (const auto& configuration : { juce::Array<InOuts>(), juce::Array<InOuts> { InOuts { 1, 1 } },
+                                       juce::Array<InOuts> { InOuts { 8, 6 }, InOuts { 1, 1 } } })
+    {
+        juce::StandalonePluginHolder holder (nullptr, false, {}, nullptr, configuration);
+        const auto limits = VelderStandaloneSettingsWindow::findChannelLimits (holder);
+        EXPECT_EQ (limits.maxInputs, 2);
+        EXPECT_EQ (limits.maxOutputs, 2);
+    }
+}
+
+TEST_F (StandaloneHolderTest, OpeningOnTheHolderTiesTheToggleToItsInputMute)
+{
+    juce::StandalonePluginHolder holder (nullptr, false);
+    VelderStandaloneSettingsWindow window;
+
+    window.openForHolder (holder);
+    ASSERT_NE (window.deviceSelector, nullptr);
+    EXPECT_EQ (&window.deviceSelector->deviceManager, &holder.deviceManager);
+
+    // The holder hears of its value asynchronously, then mutes the audio callback's input.
+    for (auto mute : { false, true, false })
+    {
+        window.muteButton.setToggleState (mute, juce::sendNotificationSync);
+        EXPECT_EQ ((bool) holder.getMuteInputValue().getValue(), mute);
+        pumpMessages (20);
+        EXPECT_EQ (holder.muteInput.load(), mute);
+    }
+}
+
+TEST (SettingsWindowOutsideTheApp, SettingsDoNotOpenWithoutTheStandaloneApplication)
+{
+    VelderStandaloneSettingsWindow window;
+    window.openForStandaloneApp();
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_EQ (window.deviceSelector, nullptr);
+}
+} // namespace
