@@ -1,5 +1,6 @@
 #include "plugin/TCProcessor.h"
 #include "plugin/ParameterIDs.h"
+#include "plugin/editor/TCEditor.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ TCProcessor::TCProcessor()
 
 juce::AudioProcessorEditor* TCProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TCEditor (*this, valueTreeState);
 }
 
 void TCProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)

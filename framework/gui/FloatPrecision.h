@@ -72,14 +72,7 @@ public:
         ComponentType::mouseUp (e);
     }
 
-    // A slider keeps its drag state from the last left-button press, so a right drag or a
-    // right double-click would otherwise still move the control.
-    void mouseDrag (const juce::MouseEvent& e) override
-    {
-        if (! e.mods.isRightButtonDown())
-            ComponentType::mouseDrag (e);
-    }
-
+    // JUCE's slider resets to its double-click value whatever the button.
     void mouseDoubleClick (const juce::MouseEvent& e) override
     {
         if (! e.mods.isRightButtonDown())

@@ -1,0 +1,222 @@
+#include "framework/gui/VelderLegacyUpdatedEditor.h"
+
+#include "framework/gui/VelderEditorSizing.h"
+#include "plugin/editor/AssetImages.h"
+
+namespace
+{
+// The opening sequence every opener follows.
+void openPopup (VelderPopupWindow& popup)
+{
+    popup.setVisible (true);
+    popup.toFront (true);
+    popup.onWindowOpen();
+    popup.onWindowOpenAdditional();
+}
+
+void placeCentred (FloatPrecisionComponent& popup, float editorWidth, float editorHeight, float w, float h)
+{
+    popup.setBoundsFloat (editorWidth / 2.0f - w / 2.0f, editorHeight / 2.0f - h / 2.0f, w, h);
+}
+} // namespace
+
+VelderLegacyUpdatedEditor::VelderLegacyUpdatedEditor (VelderLegacyUpdatedProcessor& processorToUse,
+                                                      juce::AudioProcessorValueTreeState& state)
+    : juce::AudioProcessorEditor (processorToUse),
+      legacyProcessor (processorToUse),
+      valueTreeState (state)
+{
+    aboutWindow.pluginLogo = getVelderImageFromAssets ("plugin_logo");
+    aboutWindow.makerLogo = getVelderImageFromAssets ("velder_logo_bright");
+    aboutWindow.versionLabel.setText (juce::String ("v ") + JucePlugin_VersionString, juce::dontSendNotification);
+    aboutWindow.makerLabel.setText (VelderAboutWindow::makerLineForBuildDate (__DATE__), juce::dontSendNotification);
+
+    checkWrappersAndType();
+}
+
+VelderLegacyUpdatedEditor::HostFlags VelderLegacyUpdatedEditor::detectHost (juce::AudioProcessor::WrapperType wrapper,
+                                                                            juce::PluginHostType::HostType host)
+{
+    HostFlags detected;
+    detected.isStandalone = wrapper == juce::AudioProcessor::wrapperType_Standalone;
+    detected.isVst3Wrapper = wrapper == juce::AudioProcessor::wrapperType_VST3;
+
+    using H = juce::PluginHostType;
+    switch (host)
+    {
+        case H::AbletonLive6: case H::AbletonLive7: case H::AbletonLive8: case H::AbletonLive9:
+        case H::AbletonLive10: case H::AbletonLive11: case H::AbletonLiveGeneric:
+            detected.isAbletonLiveHost = true;
+            break;
+
+        case H::SteinbergCubase4: case H::SteinbergCubase5: case H::SteinbergCubase5Bridged:
+        case H::SteinbergCubase6: case H::SteinbergCubase7: case H::SteinbergCubase8:
+        case H::SteinbergCubase8_5: case H::SteinbergCubase9: case H::SteinbergCubase9_5:
+        case H::SteinbergCubase10: case H::SteinbergCubase10_5: case H::SteinbergCubaseGeneric:
+            detected.isCubaseHost = true;
+            break;
+
+        default:
+            break;
+    }
+    return detected;
+}
+
+void VelderLegacyUpdatedEditor::checkWrappersAndType()
+{
+    // Finding the host means inspecting the process; do it once for every editor.
+    static const auto hostType = juce::PluginHostType().type;
+
+    const auto detected = detectHost (legacyProcessor.wrapperType, hostType);
+    isStandalone = isStandalone || detected.isStandalone;
+    isAbletonLiveHost = isAbletonLiveHost || detected.isAbletonLiveHost;
+    isCubaseHost = isCubaseHost || detected.isCubaseHost;
+    isVst3Wrapper = isVst3Wrapper || detected.isVst3Wrapper;
+}
+
+void VelderLegacyUpdatedEditor::buildEditor()
+{
+    setupSections();
+    addSections();
+    addComponents();
+    setLegacyLambdas();
+    addLegacyComponents();
+    setLambdas();
+    setAttachments();
+    refreshUI();
+}
+
+void VelderLegacyUpdatedEditor::addLegacyComponents()
+{
+    addAndMakeVisible (aboutButton);
+    if (isStandalone)
+        addAndMakeVisible (settingsButton);
+    addChildComponent (veil);
+    addChildComponent (aboutWindow);
+    if (isVst3Wrapper)
+    {
+        aboutWindow.showTrademarkNotice = true;
+        aboutWindow.addAndMakeVisible (aboutWindow.trademarkLabel);
+    }
+    addChildComponent (savePresetPanel);
+    addChildComponent (removePresetPanel);
+    if (isStandalone)
+        addChildComponent (settingsWindow);
+}
+
+void VelderLegacyUpdatedEditor::setLegacyLambdas()
+{
+    veil.callbackOnMouseDown = [this]
+    {
+        for (VelderPopupWindow* popup : { static_cast<VelderPopupWindow*> (&aboutWindow),
+                                          static_cast<VelderPopupWindow*> (&settingsWindow),
+                                          static_cast<VelderPopupWindow*> (&savePresetPanel),
+                                          static_cast<VelderPopupWindow*> (&removePresetPanel) })
+        {
+            if (popup->isVisible())
+            {
+                popup->setVisible (false);
+                popup->onWindowClose();
+            }
+        }
+        onVeilClickedAdditional();
+    };
+
+    aboutButton.onClick = [this] { openPopup (aboutWindow); };
+    aboutWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
+    aboutWindow.onWindowClose = [this] { veil.setVisible (false); };
+
+    if (isStandalone)
+    {
+        settingsButton.onClick = [this] { settingsWindow.openForStandaloneApp(); };
+        settingsWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
+        settingsWindow.onWindowClose = [this] { veil.setVisible (false); };
+    }
+
+    setOldPresetStateLambdas();
+}
+
+void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
+{
+    savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
+    savePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
+    savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (name); };
+    removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
+    removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
+    removePresetPanel.confirmRemove = [this] { removePresetFile(); };
+}
+
+void VelderLegacyUpdatedEditor::showVeilUnderPopup()
+{
+    veil.setVisible (true);
+    placeLegacyPopups();
+}
+
+void VelderLegacyUpdatedEditor::resized()
+{
+    if (getWidth() <= 0)
+        return;
+
+    // Live and Cubase keep their own plug-in window size; follow it when it is the smaller.
+    std::optional<int> hostWindowHeight;
+    if ((isAbletonLiveHost || isCubaseHost) && getParentComponent() != nullptr)
+        hostWindowHeight = getParentComponent()->getHeight();
+
+    const auto width = VelderEditorSizing::widthFor ({ getWidth(), getHeight() }, aspectRatio,
+                                                     VelderEditorSizing::primaryUserArea(), hostWindowHeight);
+    const auto size = VelderEditorSizing::sizeForWidth (width, aspectRatio);
+
+    // A size change re-enters resized() from the whole-pixel width, which settles the height.
+    setBounds (getX(), getY(), size.x, size.y);
+
+    placeSections();
+    placeComponents();
+    placeLegacyUpdateButtons();
+    placeLegacyPopups();
+
+    legacyProcessor.uiWidth = getWidth();
+    legacyProcessor.uiHeight = getHeight();
+}
+
+void VelderLegacyUpdatedEditor::placeLegacyUpdateButtons()
+{
+    const auto height = static_cast<float> (getHeight());
+    const auto bar = height * topBarRatio;
+    const auto buttonHeight = 0.95f * bar;
+    const auto top = (bar - buttonHeight) / 2.0f;
+    const auto left = 0.02f * height;
+
+    aboutButton.setBoundsFloat (left, top, 2.5f * buttonHeight, buttonHeight);
+    if (isStandalone)
+        settingsButton.setBoundsFloat (left + 2.5f * buttonHeight + 0.55f * buttonHeight, top, 3.0f * buttonHeight, buttonHeight);
+}
+
+void VelderLegacyUpdatedEditor::placeLegacyPopups()
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+
+    if (isStandalone && settingsWindow.isVisible())
+    {
+        if (isPortraitLayout)
+            placeCentred (settingsWindow, w, h, 0.9f * w, 0.65f * h);
+        else
+            placeCentred (settingsWindow, w, h, 0.95f * h, 0.85f * h);
+    }
+
+    veil.setBoundsFloat (0.0f, 0.0f, w, h);
+
+    if (aboutWindow.isVisible())
+    {
+        const auto base = isPortraitLayout ? 0.35f * h : 0.45f * h;
+        const auto unit = isPortraitLayout ? 0.085f * w : 0.075f * h;
+        const auto lines = aboutWindow.showTrademarkNotice ? 1.0f : 0.0f;
+        placeCentred (aboutWindow, w, h, base * (isPortraitLayout ? 1.2f : 1.6f), base + lines * unit);
+    }
+
+    if (savePresetPanel.isVisible())
+        placeCentred (savePresetPanel, w, h, 0.64f * h, 0.40f * h);
+
+    if (removePresetPanel.isVisible())
+        placeCentred (removePresetPanel, w, h, 0.64f * h, 0.32f * h);
+}

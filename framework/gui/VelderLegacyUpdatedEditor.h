@@ -1,0 +1,82 @@
+#pragma once
+
+#include "framework/VelderLegacyUpdatedProcessor.h"
+#include "framework/gui/VelderColors.h"
+#include "framework/gui/VelderFonts.h"
+#include "framework/gui/VelderTopBarButton.h"
+#include "framework/popups/RemovePresetPanel.h"
+#include "framework/popups/SavePresetPanel.h"
+#include "framework/popups/VelderAboutWindow.h"
+#include "framework/popups/VelderBackgroundVeil.h"
+#include "framework/standalone/VelderStandaloneSettingsWindow.h"
+
+/** The maker's editor frame: the top bar, the veil and every popup, the resizing rules
+    and the host detection. A product editor derives from it, sets its proportions and
+    first size in its constructor, then calls buildEditor(), which runs the set-up steps
+    below in their fixed order. Every resize keeps height = aspectRatio x width within
+    95 % of the primary display and writes the size back into the processor. */
+class VelderLegacyUpdatedEditor : public juce::AudioProcessorEditor
+{
+public:
+    VelderLegacyUpdatedEditor (VelderLegacyUpdatedProcessor& processor, juce::AudioProcessorValueTreeState& state);
+    ~VelderLegacyUpdatedEditor() override = default;
+
+    virtual void setupSections() {}
+    virtual void addSections() {}
+    virtual void addComponents() {}
+    virtual void placeSections() {}
+    virtual void placeComponents() {}
+    virtual void setAttachments() {}
+    virtual void setLambdas() {}
+    virtual void refreshUI() {}
+    virtual void onVeilClickedAdditional() {}
+    virtual void placeLegacyUpdateButtons();
+    virtual void savePresetToFile (juce::String) {}
+    virtual void removePresetFile() {}
+
+    void resized() override;
+
+    void checkWrappersAndType();
+    void setLegacyLambdas();
+    void setOldPresetStateLambdas();
+    void placeLegacyPopups();
+
+    struct HostFlags
+    {
+        bool isVst3Wrapper = false, isAbletonLiveHost = false, isCubaseHost = false, isStandalone = false;
+    };
+
+    /** What the frame makes of a wrapper and a host: Live and Cubase, in every version JUCE
+        knows, get the host-window rule of resized(). */
+    static HostFlags detectHost (juce::AudioProcessor::WrapperType wrapper, juce::PluginHostType::HostType host);
+
+    VelderLegacyUpdatedProcessor& legacyProcessor;
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    bool isVst3Wrapper = false;
+    bool isAbletonLiveHost = false;
+    bool isCubaseHost = false;
+    bool isStandalone = false;
+    bool isPortraitLayout = false;
+    float aspectRatio = 0.5f;
+    float topBarRatio = 0.05f;
+    juce::SharedResourcePointer<VelderColors> colours;
+    juce::SharedResourcePointer<VelderFonts> fonts;
+    VelderBackgroundVeil veil;
+    VelderAboutWindow aboutWindow;
+    VelderTopBarButton aboutButton { "ABOUT" };
+    VelderTopBarButton settingsButton { "SETTINGS" };
+    VelderStandaloneSettingsWindow settingsWindow;
+    SavePresetPanel savePresetPanel;
+    RemovePresetPanel removePresetPanel;
+
+protected:
+    /** Runs the product's set-up steps, wires and adds the frame's own children above the
+        product's, then connects and refreshes: call once the first size is set. */
+    void buildEditor();
+
+private:
+    void addLegacyComponents();
+    void showVeilUnderPopup();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderLegacyUpdatedEditor)
+};

@@ -1,0 +1,53 @@
+#include "plugin/editor/TCEditor.h"
+
+#include "framework/gui/VelderEditorSizing.h"
+#include "plugin/editor/AssetImages.h"
+
+namespace
+{
+// Height over width of the pedal picture (1298 / 700).
+constexpr float pedalAspect = 1.854f;
+}
+
+TCEditor::TCEditor (TCProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+    : VelderLegacyUpdatedEditor (processorToUse, state),
+      tcProcessor (processorToUse),
+      mainSection (state)
+{
+    isPortraitLayout = true;
+    aspectRatio = 1.6f;
+    topBarRatio = 0.032f;
+
+    const auto height = VelderEditorSizing::startingHeight (processorToUse.uiHeight, VelderEditorSizing::primaryUserArea());
+
+    setResizable (true, true);
+    setResizeLimits (270, 432, 1250, 2000);
+    setBounds (getX(), getY(), static_cast<int> (static_cast<float> (height) / 1.6f), height);
+
+    backgroundImage = getImageFromAssets ("Craft_BG");
+    buildEditor();
+}
+
+void TCEditor::addComponents()
+{
+    addAndMakeVisible (mainSection);
+}
+
+void TCEditor::placeComponents()
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    const auto sectionWidth = 0.85f * w;
+    mainSection.setBoundsFloatCentred (w / 2.0f, 0.54f * h, sectionWidth, pedalAspect * sectionWidth);
+}
+
+void TCEditor::refreshUI()
+{
+    mainSection.refreshUI();
+}
+
+void TCEditor::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}

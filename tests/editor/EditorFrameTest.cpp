@@ -1,0 +1,222 @@
+#include "plugin/TCProcessor.h"
+#include "plugin/editor/TCEditor.h"
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/MouseDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::unique_ptr<TCEditor> openEditor (TCProcessor& processor)
+{
+    return std::unique_ptr<TCEditor> (dynamic_cast<TCEditor*> (processor.createEditor()));
+}
+
+juce::Point<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
+
+TEST (EditorFrame, NewInstanceOnA1055HighDisplayAndEveryReopenAfter)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1055 });
+    TCProcessor processor;
+
+    // 0.9 x 1055 caps the first height at 949, 593 wide; the frame settles at 1.6 x 593.
+    const std::vector<juce::Point<int>> expected { { 593, 948 }, { 592, 947 }, { 591, 945 }, { 590, 944 }, { 590, 944 } };
+    for (const auto& size : expected)
+    {
+        auto editor = openEditor (processor);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (sizeOf (*editor), size);
+        EXPECT_EQ (processor.uiWidth, size.x);
+        EXPECT_EQ (processor.uiHeight, size.y);
+    }
+}
+
+TEST (EditorFrame, OpensAt625By1000WhereverTheDisplayAllows)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    TCProcessor processor;
+    for (int reopen = 0; reopen < 3; ++reopen)
+        EXPECT_EQ (sizeOf (*openEditor (processor)), juce::Point<int> (625, 1000));
+}
+
+TEST (EditorFrame, HostResizeKeepsTheRatioAndStoresTheSize)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    TCProcessor processor;
+    auto editor = openEditor (processor);
+
+    editor->setSize (500, 500);
+    EXPECT_EQ (sizeOf (*editor), juce::Point<int> (500, 800));
+    EXPECT_EQ (processor.uiWidth, 500);
+    EXPECT_EQ (processor.uiHeight, 800);
+
+    // A zero size (a host laying out a hidden window) leaves the stored size alone.
+    editor->setSize (0, 0);
+    EXPECT_EQ (processor.uiWidth, 500);
+    EXPECT_EQ (processor.uiHeight, 800);
+}
+
+TEST (EditorFrame, SmallDisplaySettlesFromTheWholePixelWidth)
+{
+    ScopedUserArea area ({ 0, 0, 1440, 875 });
+    TCProcessor processor;
+    auto editor = openEditor (processor);
+
+    editor->setSize (562, 900);
+    EXPECT_EQ (sizeOf (*editor), juce::Point<int> (519, 830));
+    EXPECT_EQ (processor.uiHeight, 830);
+}
+
+TEST (EditorFrame, LiveAndCubaseFollowALowerHostWindow)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    TCProcessor processor;
+
+    for (int host = 0; host < 3; ++host)
+    {
+        auto editor = openEditor (processor);
+        editor->isAbletonLiveHost = host == 1;
+        editor->isCubaseHost = host == 2;
+
+        juce::Component hostWindow;
+        hostWindow.setSize (900, 600);
+        hostWindow.addAndMakeVisible (*editor);
+        // Each editor opens at the last one's size; ask for a new one so the frame lays out.
+        editor->setSize (520 + 10 * host, 832 + 16 * host);
+
+        EXPECT_EQ (sizeOf (*editor), host == 0 ? juce::Point<int> (520, 832) : juce::Point<int> (375, 600)) << host;
+        hostWindow.removeChildComponent (editor.get());
+    }
+}
+
+TEST (EditorFrame, StoredHeightSurvivesReopeningAndTheStateChunk)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    juce::MemoryBlock chunk;
+    {
+        TCProcessor processor;
+        openEditor (processor)->setSize (500, 500);
+        EXPECT_EQ (sizeOf (*openEditor (processor)), juce::Point<int> (500, 800));
+        processor.getStateInformation (chunk);
+    }
+
+    TCProcessor restored;
+    restored.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    EXPECT_EQ (sizeOf (*openEditor (restored)), juce::Point<int> (500, 800));
+}
+
+TEST (EditorFrame, ProportionalLayoutAt625By1000)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    TCProcessor processor;
+    auto editor = openEditor (processor);
+    ASSERT_EQ (sizeOf (*editor), juce::Point<int> (625, 1000));
+
+    const auto& section = editor->mainSection;
+    const auto sectionWidth = section.floatBounds.getWidth();
+    const auto sectionHeight = section.floatBounds.getHeight();
+    EXPECT_FLOAT_EQ (sectionWidth, 531.25f);
+    EXPECT_NEAR (sectionHeight, 984.94f, 0.005f);
+    EXPECT_FLOAT_EQ (static_cast<float> (section.getX()) + section.floatCentre.x, 312.5f);
+    EXPECT_FLOAT_EQ (static_cast<float> (section.getY()) + section.floatCentre.y, 540.0f);
+
+    // Where a child's float rectangle lies inside the section's, in the section's units.
+    const auto relativeCentre = [&] (const auto& child)
+    {
+        const auto centre = child.getPosition().toFloat() + child.floatCentre - section.floatBounds.getPosition();
+        return juce::Point<float> (centre.x / sectionWidth, centre.y / sectionHeight);
+    };
+
+    struct Child
+    {
+        const char* name;
+        const FloatPrecisionComponent* plain;
+        const FloatPrecisionRotarySlider* knob;
+        const FloatPrecisionToggleButton* button;
+        float centreX, centreY, width, height;
+    };
+    const float knob = 0.154f * sectionHeight;
+    const Child children[] = {
+        { "led", &section.onLed, nullptr, nullptr, 0.739f, 0.715f, 1.073f * 0.084f * sectionHeight, 0.084f * sectionHeight },
+        { "switch", nullptr, nullptr, &section.onButton, 0.5f, 0.73f, 0.754f * 0.182f * sectionHeight, 0.182f * sectionHeight },
+        { "treble", nullptr, &section.trebleKnob, nullptr, 0.285f, 0.137f, knob, knob },
+        { "bass", nullptr, &section.bassKnob, nullptr, 0.285f, 0.333f, knob, knob },
+        { "volume", nullptr, &section.volumeKnob, nullptr, 0.285f, 0.528f, knob, knob },
+    };
+
+    for (const auto& c : children)
+    {
+        const auto check = [&] (const auto& child)
+        {
+            const auto centre = relativeCentre (child);
+            EXPECT_NEAR (centre.x, c.centreX, 1.0e-5f) << c.name;
+            EXPECT_NEAR (centre.y, c.centreY, 1.0e-5f) << c.name;
+            EXPECT_NEAR (child.floatBounds.getWidth(), c.width, 1.0e-3f) << c.name;
+            EXPECT_NEAR (child.floatBounds.getHeight(), c.height, 1.0e-3f) << c.name;
+            EXPECT_TRUE (child.getLocalBounds().toFloat().contains (child.floatBounds)) << c.name;
+        };
+        if (c.plain != nullptr) check (*c.plain);
+        if (c.knob != nullptr) check (*c.knob);
+        if (c.button != nullptr) check (*c.button);
+    }
+    EXPECT_NEAR (section.trebleKnob.floatBounds.getWidth(), 151.68f, 0.005f);
+
+    // Top bar: ABOUT is 0.0304 H high, 0.076 H wide, 0.02 H from the left, 0.0008 H from the top.
+    const auto& about = editor->aboutButton;
+    EXPECT_NEAR (static_cast<float> (about.getX()) + about.floatBounds.getX(), 20.0f, 1.0e-3f);
+    EXPECT_NEAR (static_cast<float> (about.getY()) + about.floatBounds.getY(), 0.8f, 1.0e-3f);
+    EXPECT_NEAR (about.floatBounds.getWidth(), 76.0f, 1.0e-3f);
+    EXPECT_NEAR (about.floatBounds.getHeight(), 30.4f, 1.0e-3f);
+}
+
+TEST (EditorFrame, PluginEditorHasNoSettingsButtonAndPopupsStartHidden)
+{
+    TCProcessor processor;
+    auto editor = openEditor (processor);
+
+    EXPECT_FALSE (editor->isStandalone);
+    EXPECT_EQ (editor->aboutButton.getParentComponent(), editor.get());
+    EXPECT_TRUE (editor->aboutButton.isVisible());
+    EXPECT_EQ (editor->settingsButton.getParentComponent(), nullptr);
+    EXPECT_EQ (editor->settingsWindow.getParentComponent(), nullptr);
+
+    // The pedal lies beneath the top bar, the veil and the popups, which start hidden.
+    const std::vector<juce::Component*> order { &editor->mainSection, &editor->aboutButton, &editor->veil,
+                                                &editor->aboutWindow, &editor->savePresetPanel, &editor->removePresetPanel };
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        EXPECT_EQ (order[i]->getParentComponent(), editor.get());
+        if (i > 0)
+        {
+            EXPECT_LT (editor->getIndexOfChildComponent (order[i - 1]), editor->getIndexOfChildComponent (order[i]));
+        }
+        if (i > 1)
+        {
+            EXPECT_FALSE (order[i]->isVisible());
+        }
+    }
+}
+
+TEST (EditorFrame, AboutOpensOverTheVeilAndAVeilClickClosesBoth)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    TCProcessor processor;
+    auto editor = openEditor (processor);
+    MouseDriver mouse (*editor);
+
+    mouse.click (mouse.centreOf (editor->aboutButton));
+    EXPECT_TRUE (editor->aboutWindow.isVisible());
+    EXPECT_TRUE (editor->veil.isVisible());
+    EXPECT_EQ (editor->veil.getBounds(), editor->getLocalBounds());
+    EXPECT_EQ (editor->aboutWindow.getBounds().getCentre(), editor->getLocalBounds().getCentre());
+
+    // Resizing with the popup open re-centres it.
+    editor->setSize (400, 640);
+    EXPECT_EQ (editor->veil.getBounds(), editor->getLocalBounds());
+    EXPECT_NEAR (editor->aboutWindow.getBounds().getCentreX(), 200, 1);
+
+    editor->veil.callbackOnMouseDown();
+    EXPECT_FALSE (editor->aboutWindow.isVisible());
+    EXPECT_FALSE (editor->veil.isVisible());
+}
+} // namespace
