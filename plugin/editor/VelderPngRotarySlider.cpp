@@ -16,8 +16,11 @@ VelderPngRotarySlider::VelderPngRotarySlider (const juce::String& name, const ch
 int VelderPngRotarySlider::frameForValue (double value, juce::Range<double> range, int frameCount)
 {
     const auto share = range.getLength() / frameCount;
-    const auto frame = static_cast<int> ((value - range.getStart()) / share);
-    return juce::jmin (frame, frameCount - 1);
+    // An empty range (an unconnected slider) or a value outside it must not index past the strip.
+    if (! (share > 0.0) || ! (value > range.getStart()))
+        return 0;
+    const auto frame = (value - range.getStart()) / share;
+    return frame >= frameCount - 1 ? frameCount - 1 : static_cast<int> (frame);
 }
 
 void VelderPngRotarySlider::valueChanged()

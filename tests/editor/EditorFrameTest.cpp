@@ -39,32 +39,46 @@ TEST (EditorFrame, OpensAt625By1000WhereverTheDisplayAllows)
         EXPECT_EQ (sizeOf (*openEditor (processor)), juce::Point<int> (625, 1000));
 }
 
-TEST (EditorFrame, HostResizeKeepsTheRatioAndStoresTheSize)
+struct HostResize
+{
+    juce::Rectangle<int> userArea;
+    juce::Point<int> requested, settled;
+};
+
+class EditorHostResize : public ::testing::TestWithParam<HostResize> {};
+
+TEST_P (EditorHostResize, KeepsTheRatioAndStoresTheSettledSize)
+{
+    const auto& r = GetParam();
+    ScopedUserArea area (r.userArea);
+    TCProcessor processor;
+    auto editor = openEditor (processor);
+
+    editor->setSize (r.requested.x, r.requested.y);
+    EXPECT_EQ (sizeOf (*editor), r.settled);
+    EXPECT_EQ (processor.uiWidth, r.settled.x);
+    EXPECT_EQ (processor.uiHeight, r.settled.y);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, EditorHostResize, ::testing::Values (
+    HostResize { { 0, 0, 1920, 1200 }, { 500, 500 }, { 500, 800 } },
+    HostResize { { 0, 0, 1920, 1200 }, { 270, 432 }, { 270, 432 } },
+    // 95 % of 1200 allows 1140: width 712.5, then trunc (1.6 x 712) = 1139.
+    HostResize { { 0, 0, 1920, 1200 }, { 1300, 2080 }, { 712, 1139 } },
+    // 900 > 0.95 x 875: first 519 x 831, then re-derived from the whole-pixel width.
+    HostResize { { 0, 0, 1440, 875 }, { 562, 900 }, { 519, 830 } }));
+
+TEST (EditorFrame, ZeroSizeLeavesTheStoredSizeAlone)
 {
     ScopedUserArea area ({ 0, 0, 1920, 1200 });
     TCProcessor processor;
     auto editor = openEditor (processor);
+    editor->setSize (500, 800);
 
-    editor->setSize (500, 500);
-    EXPECT_EQ (sizeOf (*editor), juce::Point<int> (500, 800));
-    EXPECT_EQ (processor.uiWidth, 500);
-    EXPECT_EQ (processor.uiHeight, 800);
-
-    // A zero size (a host laying out a hidden window) leaves the stored size alone.
+    // A host laying out a hidden window at zero size.
     editor->setSize (0, 0);
     EXPECT_EQ (processor.uiWidth, 500);
     EXPECT_EQ (processor.uiHeight, 800);
-}
-
-TEST (EditorFrame, SmallDisplaySettlesFromTheWholePixelWidth)
-{
-    ScopedUserArea area ({ 0, 0, 1440, 875 });
-    TCProcessor processor;
-    auto editor = openEditor (processor);
-
-    editor->setSize (562, 900);
-    EXPECT_EQ (sizeOf (*editor), juce::Point<int> (519, 830));
-    EXPECT_EQ (processor.uiHeight, 830);
 }
 
 TEST (EditorFrame, LiveAndCubaseFollowALowerHostWindow)

@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, KnobFrame, ::testing::Values (
     FrameCase { 0.0, -12.0, 12.0, 50 },
     FrameCase { -12.0, -12.0, 12.0, 0 },
     FrameCase { 12.0, -12.0, 12.0, 100 },
-    FrameCase { -4.2, -12.0, 12.0, 32 }));
+    FrameCase { -4.2, -12.0, 12.0, 32 },
+    // Outside the range or on an empty one the strip is never indexed past its ends.
+    FrameCase { -13.0, -12.0, 12.0, 0 },
+    FrameCase { 1.0e9, -12.0, 12.0, 100 },
+    FrameCase { 3.0, 3.0, 3.0, 0 }));
 
 /** An editor on a processor, shown in its own window so it can be clicked. */
 struct PedalFixture : ::testing::Test
