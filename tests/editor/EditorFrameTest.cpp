@@ -211,26 +211,50 @@ TEST (EditorFrame, PluginEditorHasNoSettingsButtonAndPopupsStartHidden)
     }
 }
 
-TEST (EditorFrame, AboutOpensOverTheVeilAndAVeilClickClosesBoth)
+TEST (EditorFrame, AboutOpensOverTheVeilAndAVeilClickClosesBothBeforeTheHook)
+{
+    struct HookedEditor : TCEditor
+    {
+        using TCEditor::TCEditor;
+        void onVeilClickedAdditional() override { aboutOpenAtHook.push_back (aboutWindow.isVisible()); }
+        std::vector<bool> aboutOpenAtHook;
+    };
+
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    TCProcessor processor;
+    HookedEditor editor (processor, processor.valueTreeState);
+    MouseDriver mouse (editor);
+
+    mouse.click (mouse.centreOf (editor.aboutButton));
+    EXPECT_TRUE (editor.aboutWindow.isVisible());
+    EXPECT_TRUE (editor.veil.isVisible());
+    EXPECT_EQ (editor.veil.getBounds(), editor.getLocalBounds());
+    EXPECT_EQ (editor.aboutWindow.getBounds().getCentre(), editor.getLocalBounds().getCentre());
+
+    // Resizing with the popup open re-centres it.
+    editor.setSize (400, 640);
+    EXPECT_EQ (editor.veil.getBounds(), editor.getLocalBounds());
+    EXPECT_NEAR (editor.aboutWindow.getBounds().getCentreX(), 200, 1);
+
+    // A press on the veil beside the popup.
+    mouse.click ({ 10.0f, 600.0f });
+    EXPECT_FALSE (editor.aboutWindow.isVisible());
+    EXPECT_FALSE (editor.veil.isVisible());
+    EXPECT_EQ (editor.aboutOpenAtHook, std::vector<bool> { false });
+}
+
+TEST (EditorFrame, SettingsButtonSitsBesideAboutWhenStandalone)
 {
     ScopedUserArea area ({ 0, 0, 1920, 1200 });
     TCProcessor processor;
     auto editor = openEditor (processor);
-    MouseDriver mouse (*editor);
+    editor->isStandalone = true;
+    editor->placeLegacyUpdateButtons();
 
-    mouse.click (mouse.centreOf (editor->aboutButton));
-    EXPECT_TRUE (editor->aboutWindow.isVisible());
-    EXPECT_TRUE (editor->veil.isVisible());
-    EXPECT_EQ (editor->veil.getBounds(), editor->getLocalBounds());
-    EXPECT_EQ (editor->aboutWindow.getBounds().getCentre(), editor->getLocalBounds().getCentre());
-
-    // Resizing with the popup open re-centres it.
-    editor->setSize (400, 640);
-    EXPECT_EQ (editor->veil.getBounds(), editor->getLocalBounds());
-    EXPECT_NEAR (editor->aboutWindow.getBounds().getCentreX(), 200, 1);
-
-    editor->veil.callbackOnMouseDown();
-    EXPECT_FALSE (editor->aboutWindow.isVisible());
-    EXPECT_FALSE (editor->veil.isVisible());
+    // b = 0.95 x 0.032 x 1000 = 30.4; left edge 20 + 2.5 b + 0.55 b, width 3 b.
+    const auto& settings = editor->settingsButton;
+    EXPECT_NEAR (static_cast<float> (settings.getX()) + settings.floatBounds.getX(), 112.72f, 1.0e-3f);
+    EXPECT_NEAR (settings.floatBounds.getWidth(), 91.2f, 1.0e-3f);
+    EXPECT_NEAR (settings.floatBounds.getHeight(), 30.4f, 1.0e-3f);
 }
 } // namespace
