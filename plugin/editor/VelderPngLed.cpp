@@ -2,6 +2,7 @@
 
 void VelderPngLed::paint (juce::Graphics& g)
 {
+    // Fitted both ways, so the picture keeps its share of the pedal at every editor size.
     if (const auto& image = currentImage(); image.isValid())
-        g.drawImage (image, floatBounds, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+        g.drawImage (image, floatBounds, juce::RectanglePlacement::centred);
 }

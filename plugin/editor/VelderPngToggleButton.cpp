@@ -13,8 +13,9 @@ const juce::Image& VelderPngToggleButton::currentImage() const
 
 void VelderPngToggleButton::paint (juce::Graphics& g)
 {
+    // Fitted both ways, so the picture keeps its share of the pedal at every editor size.
     if (const auto& image = currentImage(); image.isValid())
-        g.drawImage (image, floatBounds, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+        g.drawImage (image, floatBounds, juce::RectanglePlacement::centred);
 
     if (! isEnabled())
         paintWhenDisabled (g);

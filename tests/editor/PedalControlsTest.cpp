@@ -169,6 +169,44 @@ TEST (PedalControls, DisabledParentMakesKnobsAndSwitchesRunTheirDisabledHook)
     EXPECT_EQ (footswitch.calls, 1);
 }
 
+// The height of the painted (not fully transparent) part of a component.
+int paintedHeight (juce::Component& component)
+{
+    const auto image = paintAlone (component);
+    int top = image.getHeight(), bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+            {
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y);
+            }
+    return bottom - top + 1;
+}
+
+// Above about 825 pixels of editor width the boxes outgrow the pictures; the pictures
+// must keep growing with them, or the switch shrinks against the pedal face.
+TEST (PedalControls, SwitchAndLedPicturesScaleWithTheirBoxBothWays)
+{
+    OnLed led;
+    SilverSwitch footswitch ("on button");
+    const auto ledPicture = led.offImage.getBounds().toFloat();
+    const auto switchPicture = footswitch.offImage.getBounds().toFloat();
+
+    for (const float scale : { 0.5f, 2.0f })
+    {
+        led.setBoundsFloat (0.0f, 0.0f, ledPicture.getWidth(), ledPicture.getHeight());
+        const auto ledAtOne = paintedHeight (led);
+        led.setBoundsFloat (0.0f, 0.0f, scale * ledPicture.getWidth(), scale * ledPicture.getHeight());
+        EXPECT_NEAR (paintedHeight (led), scale * static_cast<float> (ledAtOne), 2.0f) << scale;
+
+        footswitch.setBoundsFloat (0.0f, 0.0f, switchPicture.getWidth(), switchPicture.getHeight());
+        const auto switchAtOne = paintedHeight (footswitch);
+        footswitch.setBoundsFloat (0.0f, 0.0f, scale * switchPicture.getWidth(), scale * switchPicture.getHeight());
+        EXPECT_NEAR (paintedHeight (footswitch), scale * static_cast<float> (switchAtOne), 2.0f) << scale;
+    }
+}
+
 // Renders the pedal at the default and the smallest size; with CORVANE_EDITOR_SNAPSHOTS
 // set to a folder, the pictures are kept there for a look.
 TEST (PedalPicture, LedAndKnobsShowInTheRenderedEditor)
