@@ -211,6 +211,33 @@ TEST (EditorFrame, PluginEditorHasNoSettingsButtonAndPopupsStartHidden)
     }
 }
 
+// What each wrapper adds to the frame: the SETTINGS button and its window only in the
+// stand-alone application, the trademark notice only under VST3.
+TEST (EditorFrame, WrapperDecidesTheSettingsButtonAndTheTrademarkNotice)
+{
+    using P = juce::AudioProcessor;
+    for (const auto wrapper : { P::wrapperType_Standalone, P::wrapperType_VST3, P::wrapperType_LV2 })
+    {
+        P::setTypeOfNextNewPlugin (wrapper);
+        TCProcessor processor;
+        P::setTypeOfNextNewPlugin (P::wrapperType_Undefined);
+        auto editor = openEditor (processor);
+
+        const auto standalone = wrapper == P::wrapperType_Standalone;
+        const auto vst3 = wrapper == P::wrapperType_VST3;
+        EXPECT_EQ (editor->isStandalone, standalone) << wrapper;
+        EXPECT_EQ (editor->settingsButton.getParentComponent() == editor.get(), standalone) << wrapper;
+        EXPECT_EQ (editor->settingsButton.isVisible(), standalone) << wrapper;
+        EXPECT_EQ (editor->settingsWindow.getParentComponent() == editor.get(), standalone) << wrapper;
+        EXPECT_FALSE (editor->settingsWindow.isVisible());
+        EXPECT_EQ (editor->settingsButton.getWidth() > 0, standalone) << wrapper;
+
+        EXPECT_EQ (editor->isVst3Wrapper, vst3) << wrapper;
+        EXPECT_EQ (editor->aboutWindow.showTrademarkNotice, vst3) << wrapper;
+        EXPECT_EQ (editor->aboutWindow.trademarkLabel.getParentComponent() == &editor->aboutWindow, vst3) << wrapper;
+    }
+}
+
 TEST (EditorFrame, AboutOpensOverTheVeilAndAVeilClickClosesBothBeforeTheHook)
 {
     struct HookedEditor : TCEditor
