@@ -98,7 +98,7 @@ TEST_F (PedalFixture, FootswitchShowsThePressAndTheLedFollowsTheClick)
     }
 }
 
-TEST_F (PedalFixture, LedFollowsHostAutomationFromAnyThread)
+TEST_F (PedalFixture, LedFollowsHostAutomationAndRestoredState)
 {
     setPlain (ON_ID, 0.0f);
     EXPECT_FALSE (pedal.onLed.isOn);
@@ -109,6 +109,16 @@ TEST_F (PedalFixture, LedFollowsHostAutomationFromAnyThread)
     deliverPendingMessages();
     EXPECT_TRUE (pedal.onLed.isOn);
     EXPECT_TRUE (pedal.onButton.getToggleState());
+
+    // A project restored while the editor is open.
+    TCProcessor switchedOff;
+    switchedOff.valueTreeState.getParameter (ON_ID)->setValueNotifyingHost (0.0f);
+    juce::MemoryBlock chunk;
+    switchedOff.getStateInformation (chunk);
+    processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    deliverPendingMessages();
+    EXPECT_FALSE (pedal.onLed.isOn);
+    EXPECT_FALSE (pedal.onButton.getToggleState());
 }
 
 TEST_F (PedalFixture, DoubleClickReturnsAKnobToItsDefault)
