@@ -68,6 +68,15 @@ void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& spec)
     updateAllParameters();
 }
 
+void TCProcessorStage::installQueuedImpulseResponses (const VelderSpec& spec)
+{
+    // Preparing a convolution runs its queued loads synchronously and installs the
+    // result without a crossfade.
+    const auto processSpec = spec.toProcessSpec();
+    tc.distortion.inputConvolution.prepare (processSpec);
+    tc.distortion.outputConvolution.prepare (processSpec);
+}
+
 void TCProcessorStage::applyOn()
 {
     tc.setOn (takeValue (onParameter) > 0.5f);

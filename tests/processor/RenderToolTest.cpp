@@ -148,3 +148,17 @@ TEST_F (RenderTool, HelpListsTheOptions)
                                 "--save-state", "--block-size", "--tail", "--float" })
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
+
+TEST_F (RenderTool, WarnsOnlyWhenTheIntegerOutputClips)
+{
+    struct Case { juce::StringArray extra; bool warns; };
+    for (const auto& c : { Case { {}, false }, Case { { "--volume", "12", "--bass", "12" }, true },
+                           Case { { "--volume", "12", "--bass", "12", "--float" }, false } })
+    {
+        auto args = c.extra;
+        args.addArray ({ "-o", path ("demo.wav") });
+        const auto result = runRenderer (args);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (result.output.contains ("clipped"), c.warns) << args.joinIntoString (" ") << "\n" << result.output;
+    }
+}

@@ -4,20 +4,12 @@
 
 namespace corvane::test
 {
-/** Prepares the processor and installs the impulse responses that the preparation queued
-    right here, on the calling thread. Left alone, JUCE's convolution installs the second
-    queued copy from its loader thread some milliseconds later and crossfades to it, so
-    two processors fed the same audio would differ by how far their fades had got.
-    Re-preparing a convolution runs its queued loads synchronously and installs the
-    result without a fade. */
+/** Prepares the processor with the impulse responses installed at once, as an offline
+    render gets them, so that two processors fed the same audio give the same output. */
 inline void prepareSettled (TCProcessor& processor, double sampleRate, int maximumBlockSize)
 {
     processor.prepareToPlay (sampleRate, maximumBlockSize);
-
-    const auto spec = processor.getSpec().toProcessSpec();
-    auto& distortion = processor.stage.tc.distortion;
-    distortion.inputConvolution.prepare (spec);
-    distortion.outputConvolution.prepare (spec);
+    processor.stage.installQueuedImpulseResponses (processor.getSpec());
 }
 
 /** The length of the embedded responses once resampled to the given rate, as JUCE's

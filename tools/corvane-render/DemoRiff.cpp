@@ -81,7 +81,7 @@ juce::AudioBuffer<float> synthesiseDemoRiff (double sampleRate)
     for (auto s : samples)
         peak = juce::jmax (peak, std::abs (s));
 
-    const auto gain = peak > 0.0f ? juce::Decibels::decibelsToGain (-6.0f) / peak : 0.0f;
+    const auto gain = peak > 0.0f ? juce::Decibels::decibelsToGain (-18.0f) / peak : 0.0f;
     juce::AudioBuffer<float> buffer (1, static_cast<int> (samples.size()));
     for (int i = 0; i < buffer.getNumSamples(); ++i)
         buffer.setSample (0, i, gain * samples[static_cast<size_t> (i)]);

@@ -159,6 +159,15 @@ private:
     int lastPercent = -1;
 };
 
+juce::int64 countClipped (const juce::AudioBuffer<float>& block)
+{
+    juce::int64 count = 0;
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            count += std::abs (block.getSample (channel, i)) > 1.0f ? 1 : 0;
+    return count;
+}
+
 juce::String formatDb (float db)
 {
     return db <= -100.0f ? juce::String ("-inf") : juce::String (db, 1);
@@ -190,6 +199,7 @@ void render (const RenderOptions& options)
     output.stream.release(); // the writer owns the stream now
 
     SignalLevel inputLevel, outputLevel;
+    juce::int64 clippedSamples = 0;
     ProgressBar progress (isatty (fileno (stderr)) != 0 && input.length > static_cast<juce::int64> (60.0 * input.sampleRate));
     const auto tail = static_cast<juce::int64> (options.tailSeconds * input.sampleRate);
     const auto started = juce::Time::getMillisecondCounterHiRes();
@@ -207,6 +217,8 @@ void render (const RenderOptions& options)
         [&] (const juce::AudioBuffer<float>& block)
         {
             outputLevel.add (block, block.getNumSamples());
+            if (! options.floatOutput)
+                clippedSamples += countClipped (block);
             return writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
         },
         [&] (double fraction) { progress.update (fraction); });
@@ -236,6 +248,10 @@ void render (const RenderOptions& options)
               << " | output peak " << formatDb (outputLevel.peakDb()) << " dBFS, RMS " << formatDb (outputLevel.rmsDb()) << " dBFS"
               << " | " << juce::String (seconds / juce::jmax (elapsed, 1.0e-6), 1) << "x real time"
               << std::endl;
+
+    if (clippedSamples > 0)
+        std::cerr << "corvane-render: warning: " << clippedSamples << " samples above 0 dBFS were clipped in the "
+                  << "24-bit output; use --float to keep them, or lower --volume" << std::endl;
 }
 } // namespace
 
