@@ -22,8 +22,6 @@ public:
     float makerLogoCentreY = 1.0f;
     float pluginLogoSize = 10.0f;
     float makerLogoHeight = 10.0f;
-    juce::SharedResourcePointer<VelderFonts> fonts;
-    juce::SharedResourcePointer<VelderColors> colours;
     juce::Image pluginLogo;
     juce::Image makerLogo;
     VelderCentredLabel productLabel { JucePlugin_Name };
