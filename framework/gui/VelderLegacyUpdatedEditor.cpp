@@ -31,7 +31,32 @@ VelderLegacyUpdatedEditor::VelderLegacyUpdatedEditor (VelderLegacyUpdatedProcess
     aboutWindow.versionLabel.setText (juce::String ("v ") + JucePlugin_VersionString, juce::dontSendNotification);
     aboutWindow.makerLabel.setText (VelderAboutWindow::makerLineForBuildDate (__DATE__), juce::dontSendNotification);
 
+    setupPresetPanels();
+
     checkWrappersAndType();
+}
+
+void VelderLegacyUpdatedEditor::setupPresetPanels()
+{
+    savePresetPanel.titleLabel.setText ("Save Preset", juce::dontSendNotification);
+    savePresetPanel.confirmButton.setName ("SAVE");
+    savePresetPanel.confirmButton.useCustomColour = true;
+    savePresetPanel.confirmButton.customColour = colours->positive;
+
+    auto& box = savePresetPanel.textBox;
+    box.setIndents (0, 0);
+    box.setJustification (juce::Justification::centred);
+    box.setInputRestrictions (35);
+    box.setColour (juce::TextEditor::textColourId, colours->text1);
+    box.setColour (juce::TextEditor::highlightedTextColourId, colours->text1);
+    box.setColour (juce::TextEditor::backgroundColourId, colours->textBox1);
+    box.setColour (juce::TextEditor::highlightColourId, colours->textBox2);
+    box.setTextToShowWhenEmpty ("Preset Name", colours->text5);
+
+    removePresetPanel.titleLabel.setText ("Remove Preset?", juce::dontSendNotification);
+    removePresetPanel.confirmButton.setName ("REMOVE");
+    removePresetPanel.confirmButton.useCustomColour = true;
+    removePresetPanel.confirmButton.customColour = colours->negative;
 }
 
 VelderLegacyUpdatedEditor::HostFlags VelderLegacyUpdatedEditor::detectHost (juce::AudioProcessor::WrapperType wrapper,
@@ -209,7 +234,9 @@ void VelderLegacyUpdatedEditor::placeLegacyPopups()
     if (aboutWindow.isVisible())
     {
         const auto base = isPortraitLayout ? 0.35f * h : 0.45f * h;
-        const auto unit = isPortraitLayout ? 0.085f * w : 0.075f * h;
+        // In a tall editor the notice (two gaps and two lines at the window's scale of
+        // 0.9 w) needs 0.1314 w to stay clear of the maker line below it.
+        const auto unit = isPortraitLayout ? 0.1314f * w : 0.075f * h;
         const auto lines = aboutWindow.showTrademarkNotice ? 1.0f : 0.0f;
         placeCentred (aboutWindow, w, h, base * (isPortraitLayout ? 1.2f : 1.6f), base + lines * unit);
     }

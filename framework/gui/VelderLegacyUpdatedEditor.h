@@ -75,6 +75,7 @@ protected:
     void buildEditor();
 
 private:
+    void setupPresetPanels();
     void addLegacyComponents();
     void showVeilUnderPopup();
 
