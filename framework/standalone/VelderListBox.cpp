@@ -27,6 +27,15 @@ void VelderListBox::paint (juce::Graphics& g)
     g.fillPath (field);
 }
 
+void VelderListBox::colourChanged()
+{
+    FloatPrecisionListBox::colourChanged();
+
+    // An opaque background colour makes juce::ListBox fill its viewport, which would hide
+    // the chamfered field and the empty-list message painted beneath the rows.
+    getViewport()->setOpaque (false);
+}
+
 juce::String VelderListBox::lastWordOf (const juce::String& name)
 {
     return name.fromLastOccurrenceOf (" ", false, false);

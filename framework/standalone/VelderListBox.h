@@ -12,6 +12,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override {}
+    void colourChanged() override;
 
     float chamferSize = 1.0f;
 

@@ -438,3 +438,33 @@ TEST (DeviceSelectorOnThisMachine, ShowsTheRealManagersTypesAndDevice)
     EXPECT_EQ (selector.midiOutputSelector->getNumItems(), juce::MidiOutput::getAvailableDevices().size() + 1);
 }
 } // namespace
+
+namespace
+{
+TEST_F (DeviceSelectorTest, ListsShowTheirEmptyTextAndChamferUnderTheWindowsColours)
+{
+    addType ("Fake", { "In A" }, { "Out A" });
+    startManager();
+    const auto selector = makeSelector();
+
+    // The settings window gives list boxes an opaque background colour.
+    VelderStandaloneLookAndFeel lookAndFeel;
+    lookAndFeel.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xFF191919));
+    selector->setLookAndFeel (&lookAndFeel);
+
+    selector->listMidiInputs = [] { return juce::Array<juce::MidiDeviceInfo>(); };
+    selector->rowHeight = 40.0f; // a chamfer of 20 pixels reaches well inside the outline
+    selector->updateAllControls();
+    auto& list = *selector->midiInputsList;
+
+    TextRecordingCanvas canvas (list.getWidth(), list.getHeight());
+    list.paintEntireComponent (canvas.g, false);
+    EXPECT_TRUE (canvas.drew ("(No MIDI inputs available)"));
+
+    // Inside the outline, the top-left corner is still cut to the popup background.
+    const auto inset = list.getOutlineThickness() + 1;
+    EXPECT_EQ (canvas.pixel (inset, inset), juce::Colour (0xFF1E1E1E));
+
+    selector->setLookAndFeel (nullptr);
+}
+} // namespace
