@@ -475,11 +475,10 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice* cu
 //==============================================================================
 AudioDeviceSettingsPanel::ChannelSelectorListBox::ChannelSelectorListBox (const AudioDeviceSetupDetails& setupDetails,
                                                                           BoxType boxType, const juce::String& noItemsText)
-    : setup (setupDetails), type (boxType), noItemsMessage (noItemsText)
+    : VelderTickListBox (noItemsText), setup (setupDetails), type (boxType)
 {
     refresh();
     setModel (this);
-    setOutlineThickness (1);
 }
 
 void AudioDeviceSettingsPanel::ChannelSelectorListBox::refresh()
@@ -538,10 +537,8 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::paintListBoxItem (int row
     const auto w = (float) width;
     const auto h = (float) height;
     const auto tickX = (float) getRowHeight();
-    const auto tickW = 0.75f * h;
 
-    getLookAndFeel().drawTickBox (g, *this, tickX - tickW, (h - tickW) * 0.5f, tickW, tickW,
-                                  isRowActive (row), true, true, false);
+    drawTickBox (g, h, isRowActive (row));
 
     g.setColour (findColour (juce::ListBox::textColourId));
     g.setFont (fonts->regular.withHeight (0.5f * h));
@@ -553,36 +550,6 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::paintListBoxItem (int row
 juce::String AudioDeviceSettingsPanel::ChannelSelectorListBox::getNameForRow (int row)
 {
     return lastWordOf (items[row]);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
-{
-    selectRow (row);
-
-    if (e.x < getRowHeight())
-        flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::returnKeyPressed (int row)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::paint (juce::Graphics& g)
-{
-    VelderListBox::paint (g);
-
-    if (items.isEmpty())
-    {
-        g.setColour (juce::Colours::grey);
-        g.setFont (0.5f * (float) getRowHeight());
-        g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
-    }
 }
 
 juce::String AudioDeviceSettingsPanel::ChannelSelectorListBox::getNameForChannelPair (const juce::String& name1,

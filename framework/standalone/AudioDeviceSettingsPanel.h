@@ -2,7 +2,7 @@
 
 #include "framework/gui/FloatPrecisionComponent.h"
 #include "framework/gui/VelderFonts.h"
-#include "framework/standalone/VelderListBox.h"
+#include "framework/standalone/VelderTickListBox.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -32,8 +32,7 @@ public:
     void updateAllControls();
 
     /** A list of the current device's input or output channels with a tick box each. */
-    class ChannelSelectorListBox : public VelderListBox,
-                                   public juce::ListBoxModel
+    class ChannelSelectorListBox : public VelderTickListBox
     {
     public:
         enum BoxType
@@ -49,20 +48,15 @@ public:
         int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
         juce::String getNameForRow (int row) override;
-        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
-        void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
-        void returnKeyPressed (int row) override;
-        void paint (juce::Graphics&) override;
 
     private:
         static juce::String getNameForChannelPair (const juce::String& name1, const juce::String& name2);
         static void flipBit (juce::BigInteger& channels, int index, int minNumber, int maxNumber);
         bool isRowActive (int row) const;
-        void flipEnablement (int row);
+        void flipEnablement (int row) override;
 
         const AudioDeviceSetupDetails setup;
         const BoxType type;
-        const juce::String noItemsMessage;
         juce::StringArray items;
         juce::SharedResourcePointer<VelderFonts> fonts;
 

@@ -226,10 +226,9 @@ void VelderDeviceSelector::updateAllControls()
 //==============================================================================
 VelderDeviceSelector::MidiInputSelectorComponentListBox::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& dm,
                                                                                             const juce::String& noItems)
-    : deviceManager (dm), noItemsMessage (noItems)
+    : VelderTickListBox (noItems), deviceManager (dm)
 {
     setModel (this);
-    setOutlineThickness (1);
 }
 
 void VelderDeviceSelector::MidiInputSelectorComponentListBox::setDevices (const juce::Array<juce::MidiDeviceInfo>& devices)
@@ -253,10 +252,8 @@ void VelderDeviceSelector::MidiInputSelectorComponentListBox::paintListBoxItem (
 
     const auto enabled = deviceManager.isMidiInputDeviceEnabled (items[row].identifier);
     const auto tickX = getRowHeight();
-    const auto tickW = 0.75f * (float) height;
 
-    getLookAndFeel().drawTickBox (g, *this, (float) tickX - tickW, ((float) height - tickW) * 0.5f, tickW, tickW,
-                                  enabled, true, true, false);
+    drawTickBox (g, (float) height, enabled);
 
     g.setColour (findColour (juce::ListBox::textColourId).withMultipliedAlpha (enabled ? 1.0f : 0.6f));
     g.setFont (juce::Font (0.5f * (float) height));
@@ -267,36 +264,6 @@ void VelderDeviceSelector::MidiInputSelectorComponentListBox::paintListBoxItem (
 juce::String VelderDeviceSelector::MidiInputSelectorComponentListBox::getNameForRow (int row)
 {
     return lastWordOf (items[row].name);
-}
-
-void VelderDeviceSelector::MidiInputSelectorComponentListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
-{
-    selectRow (row);
-
-    if (e.x < getRowHeight())
-        flipEnablement (row);
-}
-
-void VelderDeviceSelector::MidiInputSelectorComponentListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
-{
-    flipEnablement (row);
-}
-
-void VelderDeviceSelector::MidiInputSelectorComponentListBox::returnKeyPressed (int row)
-{
-    flipEnablement (row);
-}
-
-void VelderDeviceSelector::MidiInputSelectorComponentListBox::paint (juce::Graphics& g)
-{
-    VelderListBox::paint (g);
-
-    if (items.isEmpty())
-    {
-        g.setColour (juce::Colours::grey);
-        g.setFont (0.5f * (float) getRowHeight());
-        g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
-    }
 }
 
 void VelderDeviceSelector::MidiInputSelectorComponentListBox::flipEnablement (int row)

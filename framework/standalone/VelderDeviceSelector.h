@@ -3,7 +3,7 @@
 #include "framework/gui/FloatPrecisionComponent.h"
 #include "framework/gui/VelderFonts.h"
 #include "framework/standalone/AudioDeviceSettingsPanel.h"
-#include "framework/standalone/VelderListBox.h"
+#include "framework/standalone/VelderTickListBox.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -31,8 +31,7 @@ public:
     void updateAllControls();
 
     /** The active MIDI inputs, with a tick box per device. */
-    class MidiInputSelectorComponentListBox : public VelderListBox,
-                                              public juce::ListBoxModel
+    class MidiInputSelectorComponentListBox : public VelderTickListBox
     {
     public:
         MidiInputSelectorComponentListBox (juce::AudioDeviceManager&, const juce::String& noItems);
@@ -42,16 +41,11 @@ public:
         int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
         juce::String getNameForRow (int row) override;
-        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
-        void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
-        void returnKeyPressed (int row) override;
-        void paint (juce::Graphics&) override;
 
     private:
-        void flipEnablement (int row);
+        void flipEnablement (int row) override;
 
         juce::AudioDeviceManager& deviceManager;
-        const juce::String noItemsMessage;
         juce::Array<juce::MidiDeviceInfo> items;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiInputSelectorComponentListBox)

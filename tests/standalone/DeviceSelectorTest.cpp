@@ -1,4 +1,5 @@
 #include "framework/standalone/VelderDeviceSelector.h"
+#include "tests/standalone/ControlTexts.h"
 #include "framework/standalone/VelderStandaloneLookAndFeel.h"
 #include "tests/editor/MouseDriver.h"
 #include "tests/standalone/FakeAudioDeviceType.h"
@@ -9,22 +10,6 @@
 
 namespace
 {
-juce::StringArray itemTexts (const juce::ComboBox& box)
-{
-    juce::StringArray texts;
-    for (int i = 0; i < box.getNumItems(); ++i)
-        texts.add (box.getItemText (i));
-    return texts;
-}
-
-juce::StringArray rowNames (juce::ListBox& list)
-{
-    juce::StringArray names;
-    for (int row = 0; row < list.getModel()->getNumRows(); ++row)
-        names.add (list.getModel()->getNameForRow (row));
-    return names;
-}
-
 /** A device manager on our own device types, and selectors laid out on it as the settings
     window lays them out. */
 class DeviceSelectorTest : public ::testing::Test

@@ -1,4 +1,5 @@
 #include "framework/standalone/VelderDeviceSelector.h"
+#include "tests/standalone/ControlTexts.h"
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
@@ -34,14 +35,6 @@ private:
     juce::String previousHome { std::getenv ("HOME") };
     juce::File home { juce::File::createTempFile ("home") };
 };
-
-juce::StringArray itemTexts (const juce::ComboBox& box)
-{
-    juce::StringArray texts;
-    for (int i = 0; i < box.getNumItems(); ++i)
-        texts.add (box.getItemText (i));
-    return texts;
-}
 
 TEST (DeviceSelectorOnAlsa, ChoosingADeviceRateOrChannelReopensTheRealDevice)
 {

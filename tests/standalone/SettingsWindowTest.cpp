@@ -1,3 +1,4 @@
+#include "framework/gui/VelderLegacyUpdatedEditor.h"
 #include "framework/standalone/VelderStandaloneSettingsWindow.h"
 #include "tests/editor/MouseDriver.h"
 #include "tests/standalone/FakeAudioDeviceType.h"
@@ -8,6 +9,8 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -204,4 +207,90 @@ TEST (SettingsWindowOutsideTheApp, SettingsDoNotOpenWithoutTheStandaloneApplicat
     EXPECT_FALSE (window.isVisible());
     EXPECT_EQ (window.deviceSelector, nullptr);
 }
+} // namespace
+
+namespace
+{
+/** Presses and releases the left mouse button over a point of a component (its centre
+    unless given), through its window's peer as the windowing system would. */
+void clickThroughPeer (juce::Component& window, juce::Component& target, std::optional<juce::Point<int>> point = {})
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = window.getLocalPoint (&target, point.value_or (target.getLocalBounds().getCentre())).toFloat();
+    auto time = juce::Time::currentTimeMillis();
+
+    for (auto buttons : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                juce::MouseInputSource::defaultPressure, 0.0f, time += 20);
+}
+
+TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDevices)
+{
+    juce::StandaloneFilterWindow app ("Corvane", juce::Colours::black, nullptr, false);
+    app.setVisible (true);
+
+    auto* holder = app.getPluginHolder();
+    ASSERT_NE (holder, nullptr);
+    ASSERT_EQ (juce::StandalonePluginHolder::getInstance(), holder);
+    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder->processor->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (editor->settingsButton.isShowing());
+    ASSERT_FALSE (editor->settingsWindow.isVisible());
+
+    clickThroughPeer (app, editor->settingsButton);
+
+    EXPECT_TRUE (editor->settingsWindow.isVisible());
+    EXPECT_TRUE (editor->veil.isVisible());
+    ASSERT_NE (editor->settingsWindow.deviceSelector, nullptr);
+    EXPECT_EQ (&editor->settingsWindow.deviceSelector->deviceManager, &holder->deviceManager);
+    EXPECT_GT (editor->settingsWindow.getWidth(), 0) << "placed by the editor";
+
+    // The toggle mutes the holder's audio input.
+    const auto wasMuted = (bool) holder->getMuteInputValue().getValue();
+    clickThroughPeer (app, editor->settingsWindow.muteButton);
+    EXPECT_NE ((bool) holder->getMuteInputValue().getValue(), wasMuted);
+
+    // The veil closes it; the next click opens a new selector.
+    clickThroughPeer (app, editor->veil, juce::Point<int> (5, editor->veil.getHeight() - 5)); // beside the popup
+    EXPECT_FALSE (editor->settingsWindow.isVisible());
+    const juce::Component::SafePointer<VelderDeviceSelector> first (editor->settingsWindow.deviceSelector.get());
+    clickThroughPeer (app, editor->settingsButton);
+    EXPECT_TRUE (editor->settingsWindow.isVisible());
+    EXPECT_EQ (first, nullptr);
+}
+
+class UnderPluginWrappers : public ::testing::TestWithParam<juce::AudioProcessor::WrapperType>
+{
+};
+
+TEST_P (UnderPluginWrappers, EditorHasNoSettingsButtonAndNoSettingsWindow)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (GetParam());
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (processor->wrapperType, GetParam());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    auto* frame = dynamic_cast<VelderLegacyUpdatedEditor*> (editor.get());
+    ASSERT_NE (frame, nullptr);
+
+    EXPECT_EQ (frame->settingsButton.getParentComponent(), nullptr);
+    EXPECT_EQ (frame->settingsWindow.getParentComponent(), nullptr);
+    for (auto* child : frame->getChildren())
+        EXPECT_NE (child->getName(), "SETTINGS");
+
+    // Even a programmatic click leads nowhere.
+    frame->settingsButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_FALSE (frame->settingsWindow.isVisible());
+    EXPECT_EQ (frame->settingsWindow.deviceSelector, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (SettingsWindow, UnderPluginWrappers,
+                          ::testing::Values (juce::AudioProcessor::wrapperType_VST3,
+                                             juce::AudioProcessor::wrapperType_LV2,
+                                             juce::AudioProcessor::wrapperType_AudioUnit,
+                                             juce::AudioProcessor::wrapperType_AudioUnitv3,
+                                             juce::AudioProcessor::wrapperType_Undefined));
 } // namespace
