@@ -293,6 +293,57 @@ TEST_F (DeviceSelectorTest, FreshSelectorShowsTheManagersStateAndFollowsItsChang
     EXPECT_EQ (selector->audioDeviceSettingsComp->outputDeviceDropDown->getText(), "Out A");
 }
 
+TEST_F (DeviceSelectorTest, ButtonsOfTheOutputRowAndOfDevicesWithAControlPanel)
+{
+    auto& type = addType ("Fake", { "In A" }, { "Out A" });
+    type.devicesHaveControlPanel = true;
+    startManager();
+
+    const auto selector = makeSelector();
+    auto* panel = selector->audioDeviceSettingsComp.get();
+
+    EXPECT_EQ (panel->testButton->getButtonText(), "Test");
+    EXPECT_EQ (panel->testButton->getTooltip(), "Plays a test tone");
+    ASSERT_NE (panel->showUIButton, nullptr);
+    EXPECT_EQ (panel->showUIButton->getButtonText(), "Control Panel");
+    EXPECT_EQ (panel->showUIButton->getTooltip(), "Opens the device's own control panel");
+    ASSERT_NE (panel->resetDeviceButton, nullptr);
+    EXPECT_EQ (panel->resetDeviceButton->getButtonText(), "Reset Device");
+    EXPECT_TRUE (panel->resetDeviceButton->getBounds().isEmpty()) << "laid out nowhere";
+
+    // Resetting closes the device and opens it again.
+    const auto created = type.devicesCreated;
+    panel->resetDeviceButton->triggerClick();
+    pumpMessages (20);
+    EXPECT_NE (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (type.devicesCreated, created + 1);
+    EXPECT_EQ (manager.getAudioDeviceSetup().outputDeviceName, "Out A");
+}
+
+TEST_F (DeviceSelectorTest, AdvancedSettingsButtonTogglesTheRateAndBufferRows)
+{
+    addType ("Fake", { "In A" }, { "Out A" });
+    startManager();
+    VelderDeviceSelector selector (manager, 0, 2, 0, 2, true, true, false, true);
+    selector.setBoundsFloat (0.0f, 0.0f, 600.0f, 700.0f);
+
+    auto* panel = selector.audioDeviceSettingsComp.get();
+    auto& button = *panel->showAdvancedSettingsButton;
+    EXPECT_EQ (button.getButtonText(), "Show advanced settings...");
+    EXPECT_FALSE (panel->sampleRateDropDown->isVisible());
+    EXPECT_FALSE (panel->bufferSizeLabel->isVisible());
+
+    for (auto [shown, text] : { std::pair { true, "Hide advanced settings..." }, { false, "Show advanced settings..." } })
+    {
+        button.triggerClick();
+        pumpMessages (20);
+        EXPECT_EQ (button.getButtonText(), text);
+        EXPECT_EQ (panel->sampleRateDropDown->isVisible(), shown);
+        EXPECT_EQ (panel->bufferSizeDropDown->isVisible(), shown);
+        EXPECT_EQ (panel->sampleRateLabel->isVisible(), shown);
+    }
+}
+
 TEST_F (DeviceSelectorTest, SwitchingTheDeviceTypeRebuildsThePanel)
 {
     addType ("First", { "In A" }, { "Out A" });

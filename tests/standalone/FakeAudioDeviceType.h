@@ -22,6 +22,8 @@ public:
     juce::Array<double> sampleRates { 44100.0, 48000.0, 96000.0 };
     juce::Array<int> bufferSizes { 64, 128, 256 };
     juce::StringArray devicesThatFailToOpen;
+    bool devicesHaveControlPanel = false;
+    int devicesCreated = 0;
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override { return wantInputNames ? inputNames : outputNames; }
@@ -41,6 +43,7 @@ public:
         if (! outputNames.contains (outputDeviceName) && ! inputNames.contains (inputDeviceName))
             return nullptr;
 
+        ++devicesCreated;
         return new Device (*this, outputDeviceName, inputDeviceName);
     }
 
@@ -99,6 +102,7 @@ public:
         int getCurrentBitDepth() override { return 32; }
         juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
         juce::BigInteger getActiveInputChannels() const override { return activeInputs; }
+        bool hasControlPanel() const override { return type.devicesHaveControlPanel; }
         int getOutputLatencyInSamples() override { return 0; }
         int getInputLatencyInSamples() override { return 0; }
 

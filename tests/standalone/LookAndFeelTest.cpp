@@ -147,6 +147,10 @@ TEST_F (StandaloneLookAndFeelTest, ComboBoxesWithPresetsInTheirNameUseTheKernedF
         EXPECT_EQ (text.getBounds(), juce::Rectangle<int> (40, 0, 120, 30));
         EXPECT_EQ (text.getFont().getTypefacePtr(), expected.getTypefacePtr());
     }
+
+    const auto menuFont = lookAndFeel.getPopupMenuFont();
+    EXPECT_EQ (menuFont.getTypefacePtr(), fonts->medium.getTypefacePtr());
+    EXPECT_FLOAT_EQ (menuFont.getHeight(), 17.0f);
 }
 
 TEST_F (StandaloneLookAndFeelTest, ComboBoxIsAChamferedBarThatLightensWhileOpen)
