@@ -12,6 +12,20 @@ juce::String VelderAboutWindow::makerLineForBuildDate (const juce::String& build
     return "Velder DSP " + buildDate.getLastCharacters (4);
 }
 
+juce::Font VelderAboutWindow::fontToKeepLinesWithin (juce::Font font, const juce::String& text, float width)
+{
+    float widest = 0.0f;
+
+    for (const auto& line : juce::StringArray::fromLines (text))
+        widest = juce::jmax (widest, font.getStringWidthFloat (line));
+
+    // Slightly under the exact fit, so rounding in the layout never wraps a line.
+    if (widest > width)
+        font.setHeight (0.98f * font.getHeight() * width / widest);
+
+    return font;
+}
+
 void VelderAboutWindow::placeComponents()
 {
     const auto bounds = localFloatBounds;
@@ -50,7 +64,8 @@ void VelderAboutWindow::placeComponents()
     {
         // Two lines of text, with room between them.
         const auto fontHeight = 0.04f * s;
-        trademarkLabel.setFont (fonts->regular.withHeight (fontHeight));
+        trademarkLabel.setFont (fontToKeepLinesWithin (fonts->regular.withHeight (fontHeight), trademarkLabel.getText(),
+                                                       w - static_cast<float> (trademarkLabel.getBorderSize().getLeftAndRight())));
         trademarkLabel.setBoundsFloat (cx - w / 2.0f, versionY + 0.0325f * s + 2.0f * gap, w, 2.4f * fontHeight);
     }
 }

@@ -15,6 +15,10 @@ public:
     void placeComponents() override;
     void paintOverChildren (juce::Graphics& g) override;
 
+    /** The font, made smaller if need be so that no line of the text is wider than width:
+        the trademark notice keeps to its two lines in a narrow window. */
+    static juce::Font fontToKeepLinesWithin (juce::Font font, const juce::String& text, float width);
+
     /** "Velder DSP" and the year of a build date written like __DATE__ ("Dec 16 2026"). */
     static juce::String makerLineForBuildDate (const juce::String& buildDate);
 

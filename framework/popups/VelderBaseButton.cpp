@@ -35,6 +35,18 @@ void VelderBaseButton::drawName (juce::Graphics& g, const juce::Button& button, 
                                  const juce::Font& font, juce::Rectangle<float> area)
 {
     g.setColour (button.isEnabled() ? colours.text1 : colours.text5);
-    g.setFont (font);
+    g.setFont (fontFittingName (font, button.getName(), area.getWidth()));
     g.drawText (button.getName(), area, juce::Justification::centred, true);
+}
+
+juce::Font VelderBaseButton::fontFittingName (juce::Font font, const juce::String& name, float width)
+{
+    // Narrow the letters a little before cutting a long name short: "SETTINGS" should read
+    // in full on the top bar. Slightly under the exact fit, so rounding never cuts it.
+    const auto nameWidth = font.getStringWidthFloat (name);
+
+    if (nameWidth > width)
+        font.setHorizontalScale (juce::jmax (minimumHorizontalScale, 0.99f * width / nameWidth));
+
+    return font;
 }

@@ -75,7 +75,12 @@ TEST_F (AboutInEditor, TrademarkNoticeTakesTwoLinesBelowTheVersion)
     const auto top = about.localFloatBounds.getY();
     EXPECT_FLOAT_EQ (floatTop (about.trademarkLabel), top + 240.46875f + 18.28125f + 2.0f * 14.0625f);
     EXPECT_FLOAT_EQ (about.trademarkLabel.localFloatBounds.getHeight(), 2.4f * 22.5f);
-    EXPECT_FLOAT_EQ (about.trademarkLabel.getFont().getHeight(), 22.5f);
+    // 0.04 s at most, smaller where a line would not fit the window's width.
+    const auto font = about.trademarkLabel.getFont();
+    EXPECT_LE (font.getHeight(), 22.5f);
+    const auto room = 420.0f - static_cast<float> (about.trademarkLabel.getBorderSize().getLeftAndRight());
+    for (const auto& line : juce::StringArray::fromLines (about.trademarkLabel.getText()))
+        EXPECT_LE (font.getStringWidthFloat (line), room) << line;
     EXPECT_FLOAT_EQ (about.trademarkLabel.localFloatBounds.getWidth(), 420.0f);
     EXPECT_EQ (about.trademarkLabel.getText(),
                "VST is a trademark of Steinberg Media Technologies GmbH,\nregistered in Europe and other countries");
@@ -110,6 +115,19 @@ TEST (About, ScaleFollowsAWideParentOrTheWindowAlone)
     wide.addChildComponent (inWide);
     inWide.setBoundsFloat (0.0f, 0.0f, 576.0f, 360.0f);
     EXPECT_FLOAT_EQ (inWide.pluginLogoSize, 0.2f * 0.65f * 800.0f);
+}
+
+TEST (About, NoticeFontShrinksOnlyWhenALineWouldNotFit)
+{
+    const auto font = juce::Font (20.0f);
+    const juce::String text ("a short line\nand a somewhat longer second line");
+    const auto longest = font.getStringWidthFloat ("and a somewhat longer second line");
+
+    EXPECT_FLOAT_EQ (VelderAboutWindow::fontToKeepLinesWithin (font, text, longest + 1.0f).getHeight(), 20.0f);
+
+    const auto shrunk = VelderAboutWindow::fontToKeepLinesWithin (font, text, 0.5f * longest);
+    EXPECT_LT (shrunk.getHeight(), 10.0f);
+    EXPECT_LE (shrunk.getStringWidthFloat ("and a somewhat longer second line"), 0.5f * longest);
 }
 
 juce::Image filled (int w, int h, juce::Colour colour)

@@ -224,6 +224,23 @@ TEST (Popup, ButtonNamesDimWhenDisabled)
     }
 }
 
+TEST (Popup, LongNamesNarrowBeforeTheyAreCut)
+{
+    VelderFonts fonts;
+    const auto font = fonts.regularKerned10.withHeight (20.0f);
+    const auto full = font.getStringWidthFloat ("SETTINGS");
+
+    EXPECT_FLOAT_EQ (VelderBaseButton::fontFittingName (font, "SETTINGS", full + 1.0f).getHorizontalScale(), 1.0f);
+
+    const auto narrowed = VelderBaseButton::fontFittingName (font, "SETTINGS", 0.8f * full);
+    EXPECT_LE (narrowed.getStringWidthFloat ("SETTINGS"), 0.8f * full);
+    EXPECT_GT (narrowed.getHorizontalScale(), 0.78f);
+
+    // Past the limit the name is cut with an ellipsis instead of squeezed further.
+    EXPECT_FLOAT_EQ (VelderBaseButton::fontFittingName (font, "SETTINGS", 0.3f * full).getHorizontalScale(),
+                     VelderBaseButton::minimumHorizontalScale);
+}
+
 TEST (Popup, QuitCrossDimWhenIdle)
 {
     QuitButton quit;
