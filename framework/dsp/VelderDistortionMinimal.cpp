@@ -2,9 +2,6 @@
 
 namespace
 {
-constexpr size_t numOversamplingChannels = 2;
-constexpr size_t oversamplingFactorExponent = 3; // 8 times
-
 template <typename Shaper>
 void rampAndShape (float* samples, size_t numSamples, float startGain, float step, Shaper&& shape) noexcept
 {
@@ -18,14 +15,7 @@ void rampAndShape (float* samples, size_t numSamples, float startGain, float ste
 }
 } // namespace
 
-VelderDistortionMinimal::VelderDistortionMinimal()
-    : oversampling (numOversamplingChannels,
-                    oversamplingFactorExponent,
-                    juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                    true,
-                    false)
-{
-}
+VelderDistortionMinimal::VelderDistortionMinimal() = default;
 
 void VelderDistortionMinimal::setDrive (float newDrive) noexcept
 {
@@ -47,9 +37,7 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
     auto& block = context.getOutputBlock();
     const auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
 
-    const auto targetPreGain = (drive + 1.0f) * preGainScale;
-    applyPreGainAndShape (upsampled, targetPreGain);
-    previousPreGain = targetPreGain;
+    applyPreGainAndShape (upsampled);
 
     oversampling.processSamplesDown (block);
 
@@ -87,14 +75,18 @@ void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float
     }
 }
 
-void VelderDistortionMinimal::applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled, float targetPreGain) noexcept
+void VelderDistortionMinimal::applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled) noexcept
 {
+    const auto targetPreGain = (drive + 1.0f) * preGainScale;
+    const auto startGain = previousPreGain;
+    previousPreGain = targetPreGain;
+
     // The gain and the curve run in one pass over the upsampled block. While the shaper is
     // softClip it is called directly, so it inlines; the result is the same as a gain pass
     // followed by a shaper pass through the pointer.
     if (waveShaper != &softClip)
     {
-        applyRampedGain (upsampled, previousPreGain, targetPreGain);
+        applyRampedGain (upsampled, startGain, targetPreGain);
 
         for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
         {
@@ -108,7 +100,6 @@ void VelderDistortionMinimal::applyPreGainAndShape (const juce::dsp::AudioBlock<
     }
 
     const auto numSamples = upsampled.getNumSamples();
-    const auto startGain = previousPreGain;
 
     for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
     {

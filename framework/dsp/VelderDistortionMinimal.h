@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/VelderConvolution.h"
+#include "framework/dsp/VelderOversampling.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -64,14 +65,17 @@ public:
     float maxDrive = 40.0f;
     float preGainScale = 10.0f;
 
-    juce::dsp::Oversampling<float> oversampling;
+    VelderOversampling oversampling;
     VelderConvolution inputConvolution;
     VelderConvolution outputConvolution;
 
     float (*waveShaper) (float) = softClip;
 
+    /** The drive stage on the upsampled block: the pre-gain ramped from where the last
+        block left it to (drive + 1) * preGainScale, then the wave shaper. */
+    void applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled) noexcept;
+
 private:
-    void applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled, float targetPreGain) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderDistortionMinimal)
 };

@@ -1,8 +1,13 @@
 // Designs the preamp's two impulse responses and writes them as 2205-sample, 16-bit,
-// 44.1 kHz mono WAV files. Each response is a small parametric filter model whose
-// parameters are fitted (Nelder-Mead) to the magnitude points and time-domain landmarks
-// of the measured preamp; the fit is deterministic, so rerunning the tool rewrites the
-// same bytes.
+// 44.1 kHz mono WAV files.
+//
+// - Input side: a minimum-phase band-pass built from the measured magnitude points,
+//   smoothed by a short symmetric kernel (the measuring chain's) for its slow rise.
+// - Output side: a linear-phase kernel for the top octave around the late peak, through
+//   low-frequency sections whose parameters are fitted (Nelder-Mead) to the measured
+//   points, the tail and the ringing.
+//
+// Everything is deterministic, so rerunning the tool rewrites the same bytes.
 //
 //   ir-designer <output directory>     writes preamp_input.wav and preamp_output.wav
 //
@@ -69,6 +74,12 @@ struct Biquad
         const auto a = std::pow (10.0, gainDb / 40), w = 2 * pi * f / sampleRate;
         const auto c = std::cos (w), alpha = std::sin (w) / (2 * q);
         return normalised (1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
+    }
+
+    static Biquad notch (double f, double q)
+    {
+        const auto w = 2 * pi * f / sampleRate, c = std::cos (w), alpha = std::sin (w) / (2 * q);
+        return normalised (1, -2 * c, 1, 1 + alpha, -2 * c, 1 - alpha);
     }
 
     static Biquad lowPass1 (double f)
@@ -216,12 +227,6 @@ Params fit (const std::function<double (const Params&)>& cost, Params start, int
     return start;
 }
 
-Response impulse()
-{
-    Response h (length, 0.0);
-    h[0] = 1.0;
-    return h;
-}
 
 void scaleToPeak (Response& h, double peak)
 {
@@ -238,6 +243,83 @@ struct MagnitudePoint
 };
 
 //==============================================================================
+// Minimum-phase responses from a magnitude curve given by anchor points (dB against
+// log frequency), through the real cepstrum.
+struct Anchor
+{
+    double frequency, db;
+};
+
+void fft (std::vector<std::complex<double>>& a, bool inverse)
+{
+    const auto n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        auto bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap (a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1)
+    {
+        const auto angle = 2 * pi / double (len) * (inverse ? 1 : -1);
+        const std::complex<double> wLen (std::cos (angle), std::sin (angle));
+        for (size_t i = 0; i < n; i += len)
+        {
+            std::complex<double> w (1, 0);
+            for (size_t k = 0; k < len / 2; ++k)
+            {
+                const auto u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= wLen;
+            }
+        }
+    }
+    if (inverse)
+        for (auto& v : a)
+            v /= double (n);
+}
+
+double targetDb (const std::vector<Anchor>& anchors, double f)
+{
+    if (f <= anchors.front().frequency)
+        return anchors.front().db;
+    for (size_t i = 1; i < anchors.size(); ++i)
+        if (f <= anchors[i].frequency)
+        {
+            const auto t = std::log (f / anchors[i - 1].frequency) / std::log (anchors[i].frequency / anchors[i - 1].frequency);
+            return anchors[i - 1].db + t * (anchors[i].db - anchors[i - 1].db);
+        }
+    return anchors.back().db;
+}
+
+
+Response minimumPhase (const std::function<double (double)>& magnitudeDbAt, double floorDb)
+{
+    constexpr size_t size = 16384;
+    std::vector<std::complex<double>> c (size);
+    for (size_t k = 0; k < size; ++k)
+    {
+        const auto kk = k <= size / 2 ? k : size - k;
+        const auto f = std::max (double (kk) * sampleRate / double (size), 1.0);
+        c[k] = std::log (std::pow (10.0, std::max (magnitudeDbAt (f), floorDb) / 20));
+    }
+    fft (c, true);
+    for (size_t n = 1; n < size / 2; ++n) { c[n] *= 2.0; c[size - n] = 0; }
+    fft (c, false);
+    for (auto& v : c) v = std::exp (v);
+    fft (c, true);
+    Response h (length);
+    for (size_t n = 0; n < (size_t) length; ++n) h[n] = c[n].real();
+    return h;
+}
+
+
+
+//==============================================================================
 // Input side: a band-pass. Parameters are logarithms of frequencies and Qs, so the
 // search stays in the valid range by construction.
 namespace input
@@ -246,65 +328,91 @@ const std::array<int, 6> onset { 87, 926, 4448, 12776, 24377, 32511 };
 const std::vector<MagnitudePoint> points { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 },
                                            { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
 
-Response model (const Params& p)
+// The measured band-pass: the listed points, plus the passband's ripple.
+std::vector<Anchor> curve (const Params& p)
 {
-    auto h = impulse();
-    Biquad::highPass (std::exp (p[0]), std::exp (p[1])).run (h);
-    Biquad::highPass (std::exp (p[2]), std::exp (p[3])).run (h);
-    Biquad::highPass1 (std::exp (p[4])).run (h);
-    Biquad::peak (std::exp (p[5]), std::exp (p[6]), p[7]).run (h);
-    Biquad::lowPass1 (std::exp (p[8])).run (h);
-    Biquad::lowPass (std::exp (p[9]), std::exp (p[10])).run (h);
-    Biquad::lowPass (std::exp (p[11]), std::exp (p[12])).run (h);
+    return { { 10, -80 }, { 25, -53 }, { 53, -20 }, { 76, -10 }, { 90, -6 }, { 100, -3 },
+             { 108, p[0] }, { 118, p[1] }, { 135, p[2] }, { 170, p[3] }, { 300, 0 }, { 480, p[4] }, { 720, p[5] },
+             { 850, -3 }, { 1000, p[8] }, { 1150, p[9] }, { 1440, -6 }, { 2300, -10 }, { 6800, -20 }, { 10000, -35 }, { 13000, -56 },
+             { 16000, -66 }, { 22050, -80 } };
+}
+
+/** A minimum-phase response with the curve's magnitude, smoothed by the measuring
+    chain's short symmetric kernel (whose roll-off is divided out of the curve first):
+    the kernel gives the slow five-sample rise. */
+Response design (const Params& p)
+{
+    const std::array<double, 5> kernel { 0.0625, 0.25, 0.375, 0.25, 0.0625 };
+    const auto anchors = curve (p);
+
+    auto mp = minimumPhase ([&] (double f)
+    {
+        const auto w = 2 * pi * f / sampleRate;
+        const auto kernelGain = std::abs (kernel[2] + 2 * kernel[1] * std::cos (w) + 2 * kernel[0] * std::cos (2 * w));
+        return targetDb (anchors, f) - std::max (20 * std::log10 (kernelGain + 1e-12), -30.0);
+    }, -100);
+
+    Response h (length, 0.0);
+    for (size_t n = 0; n < h.size(); ++n)
+        for (size_t j = 0; j < kernel.size() && j <= n; ++j)
+            h[n] += kernel[j] * mp[n - j];
+
+    h.insert (h.begin(), size_t (std::clamp (std::lround (p[7]), 0L, 3L)), 0.0);
+    h.resize (length);
     scaleToPeak (h, onset[5]);
     return h;
 }
 
-double cost (const Params& p)
+
+// How far the response is from the measured time-domain landmarks: the rise, the trough
+// at 27 and the last samples above 10 % and 1 % of full scale.
+double landmarkCost (const Params& p)
 {
-    for (auto v : p)
-        if (! std::isfinite (v))
+    for (size_t i = 0; i < 6; ++i)
+        if (! (p[i] <= -0.3 && p[i] >= -3))
             return 1e12;
-    if (std::exp (p[9]) > 20000 || std::exp (p[11]) > 20000 || std::exp (p[8]) > 20000)
-        return 1e12;
+    for (size_t i = 8; i < 10; ++i)
+        if (! (p[i] <= 0 && p[i] >= -6))
+            return 1e12;
 
-    const auto h = model (p);
+    const auto h = design (p);
     double c = 0;
-
-    static const auto band = logGrid (100, 850, 16);
-    static const auto wide = logGrid (30, 3000, 40);
-    double peakAt = 0;
-    const auto ref = maxOver (h, wide, &peakAt);
-    c += 4 * above (std::abs (std::log2 (peakAt / 300)), 0.5);
-
-    for (auto& pt : points)
-        c += 10 * square (magnitudeDb (h, pt.frequency) - ref - pt.db);
-    for (auto f : band)
-        c += 10 * above (ref - magnitudeDb (h, f), 2.5);
-    for (auto f : logGrid (5, 24, 5))
-        c += 10 * above (magnitudeDb (h, f) - ref, -52);
-    for (auto f : logGrid (13000, 22000, 8))
-        c += 10 * above (magnitudeDb (h, f) - ref, -52);
-
-    // Time-domain landmarks: the onset, the peak at 5, the minimum at 27 and the decay.
     for (size_t n = 0; n < onset.size(); ++n)
-        c += 200 * square ((h[n] - onset[n]) / fullScale);
+        c += square ((h[n] - onset[n]) / fullScale);
+    c += 4 * square ((h[27] + 10886) / fullScale);
     for (int n = 6; n < length; ++n)
-        c += 1000 * above (h[(size_t) n], onset[5] - 200) / (fullScale * fullScale);
-    c += 200 * square ((h[27] + 10886) / fullScale);
-    for (int n = 6; n < length; ++n)
+    {
+        const auto v = h[(size_t) n];
         if (n != 27)
-            c += 1000 * above (-h[(size_t) n], 10886 - 50) / (fullScale * fullScale);
-    c += 50 * square (double (lastIndexAtLeast (h, 0.1 * fullScale) - 49) / 10);
-    c += 50 * square (double (lastIndexAtLeast (h, 0.01 * fullScale) - 598) / 100);
+            c += square (above (-v, -h[27]) / fullScale);
+        if (n > 49)
+            c += square (above (std::abs (v), 0.1 * fullScale) / fullScale);
+        if (n > 598)
+            c += 10 * square (above (std::abs (v), 0.01 * fullScale) / fullScale);
+    }
+    c += square (above (0.1 * fullScale, std::abs (h[49])) / fullScale);
+    c += 10 * square (above (0.01 * fullScale, std::abs (h[598])) / fullScale);
     return c;
 }
 
-Params start()
+// The passband ripple (dB at 108, 118, 135, 170, 480 and 720 Hz), unused, the delay in
+// samples that puts the peak at sample 5, and the ripple at 1000 and 1150 Hz, fitted to
+// the landmarks.
+Response designed()
 {
-    return { std::log (80.0), std::log (0.8), std::log (70.0), std::log (0.6), std::log (40.0),
-             std::log (300.0), std::log (0.7), 2.0,
-             std::log (1000.0), std::log (8000.0), std::log (0.7), std::log (12000.0), std::log (0.7) };
+    const Params start { -0.6, -0.4, -1.6, -1.8, -2.8, -0.4, 0.0, 1.0, -3.5, -4.5 };
+    auto best = nelderMead ([&] (const Params& p)
+    {
+        auto withDelay = p;
+        withDelay[7] = start[7];
+        return landmarkCost (withDelay);
+    }, start, 0.5, 800);
+    best[7] = start[7];
+    std::printf ("ripple:");
+    for (auto v : best)
+        std::printf (" %.2f", v);
+    std::printf ("\n");
+    return design (best);
 }
 } // namespace input
 
@@ -316,57 +424,57 @@ namespace output
 const std::vector<MagnitudePoint> points { { 20, -11 }, { 10000, -6 }, { 12900, -7.4 },
                                            { 16300, -22 }, { 20500, -65 } };
 
-Response noiseFloor()
+// The top octave: flat to 1 kHz, then the measured roll-off of the converter chain.
+const std::vector<Anchor> highs { { 1000, 0 }, { 4000, -0.8 }, { 6400, -1.8 }, { 10000, -5.7 }, { 12900, -7.0 },
+                                  { 14500, -11.2 }, { 16300, -21.4 }, { 18500, -42 }, { 20500, -65.6 }, { 22050, -80 } };
+
+double bessel0 (double x)
 {
-    Response noise (length, 0.0);
-    std::uint32_t state = 0x2545F491u;
-    for (int n = 0; n < 60; ++n)
+    double sum = 1, term = 1;
+    for (int k = 1; k < 40; ++k)
     {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        noise[(size_t) n] = ((state & 0xffff) / 65535.0 - 0.5) * 0.012 * fullScale;
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
     }
-    return noise;
+    return sum;
 }
 
-Response model (const Params& p)
+/** A linear-phase FIR following the highs curve, centred on a fractional sample, with a
+    Kaiser window: the short symmetric ringing around the peak. */
+Response highsKernel (double centre, double halfWidth, double beta)
 {
-    // A windowed-sinc low-pass centred between samples 69 and 70, shaped by IIR sections.
+    constexpr int steps = 4096;
     Response h (length, 0.0);
-    const auto cutoff = std::exp (p[0]) / sampleRate;
-    const auto centre = 69.0 + 1.0 / (1.0 + std::exp (-p[1]));
-    const auto halfWidth = 8.0 + std::exp (p[2]);
-    const auto beta = std::exp (p[3]);
-    auto bessel = [] (double x)
-    {
-        double sum = 1, term = 1;
-        for (int k = 1; k < 30; ++k)
-        {
-            term *= (x / (2 * k)) * (x / (2 * k));
-            sum += term;
-        }
-        return sum;
-    };
     for (int n = 0; n < length; ++n)
     {
         const auto t = n - centre;
         if (std::abs (t) >= halfWidth)
             continue;
-        const auto sinc = std::abs (t) < 1e-9 ? 2 * cutoff : std::sin (2 * pi * cutoff * t) / (pi * t);
+        double sum = 0;
+        for (int k = 0; k <= steps; ++k)
+        {
+            const auto w = pi * k / steps;
+            const auto gain = std::pow (10.0, targetDb (highs, std::max (w * sampleRate / (2 * pi), 1.0)) / 20);
+            sum += (k == 0 || k == steps ? 0.5 : 1.0) * gain * std::cos (w * t);
+        }
         const auto r = t / halfWidth;
-        h[(size_t) n] = sinc * bessel (beta * std::sqrt (1 - r * r)) / bessel (beta);
+        h[(size_t) n] = sum / steps * bessel0 (beta * std::sqrt (1 - r * r)) / bessel0 (beta);
     }
+    return h;
+}
 
-    Biquad::peak (std::exp (p[4]), std::exp (p[5]), p[6]).run (h);
-    Biquad::highPass (std::exp (p[7]), std::exp (p[8])).run (h);
-    Biquad::highPass1 (std::exp (p[9])).run (h);
-    Biquad::peak (std::exp (p[10]), std::exp (p[11]), p[12]).run (h);
+/** The highs kernel through the low-frequency sections: a fourth-order high-pass near
+    28 Hz with a slight lift above it, and a first-order high-pass of a few hertz whose
+    slow recovery is the small negative offset at the end. */
+Response model (const Params& p)
+{
+    static const auto kernel = highsKernel (69.55, 60, 8);
+    auto h = kernel;
+    Biquad::highPass (std::exp (p[0]), std::exp (p[1])).run (h);
+    Biquad::highPass (std::exp (p[2]), std::exp (p[3])).run (h);
+    Biquad::highPass1 (std::exp (p[4])).run (h);
+    Biquad::peak (std::exp (p[5]), std::exp (p[6]), p[7]).run (h);
     scaleToPeak (h, 32512);
-
-    const auto noise = noiseFloor();
-    for (size_t n = 0; n < h.size(); ++n)
-        h[n] += noise[n];
     return h;
 }
 
@@ -375,39 +483,39 @@ double cost (const Params& p)
     for (auto v : p)
         if (! std::isfinite (v))
             return 1e12;
-    if (std::exp (p[0]) > 21000 || std::exp (p[4]) > 21000 || std::exp (p[10]) > 21000)
-        return 1e12;
+    for (auto i : { 0, 2, 4, 5 })
+        if (std::exp (p[(size_t) i]) > 2000 || std::exp (p[(size_t) i]) < 0.5)
+            return 1e12;
 
     const auto h = model (p);
     double c = 0;
-    const auto ref = magnitudeDb (h, 42);
+    double peakAt = 0;
+    const auto ref = maxOver (h, logGrid (25, 200, 40), &peakAt);
+    c += 20 * square (std::log2 (peakAt / 42));
 
-    for (auto& pt : points)
-        c += 10 * square (magnitudeDb (h, pt.frequency) - ref - pt.db);
+    c += 10 * square (magnitudeDb (h, 20) - ref + 11);
     for (auto f : logGrid (32, 6400, 30))
-    {
-        const auto m = magnitudeDb (h, f) - ref;
-        c += 20 * above (m, 0.0) + 10 * above (-m, 2.4);
-    }
+        c += 10 * above (ref - magnitudeDb (h, f), 2.3);
 
-    c += 200 * square ((h[69] - 30581) / fullScale) + 200 * square ((h[70] - 32512) / fullScale);
-    c += 50 * square (double (lastIndexAtLeast (h, 0.1 * fullScale) - 77) / 4);
-    c += 50 * square (double (lastIndexAtLeast (h, 0.01 * fullScale) - 171) / 20);
+    constexpr double timeWeight = 2e5;
+    c += timeWeight * square ((h[69] - 30581) / fullScale);
+    c += timeWeight * square (above (0.0103 * fullScale, std::abs (h[171])) / fullScale);
+    for (int n = 172; n < length; ++n)
+        c += timeWeight * square (above (std::abs (h[(size_t) n]), 0.0097 * fullScale) / fullScale);
     double tail = 0;
-    for (int n = length - 200; n < length; ++n)
-        tail += h[(size_t) n] / 200;
-    c += 10 * square ((tail + 43) / 20);
+    for (int n = length - 100; n < length; ++n)
+        tail += h[(size_t) n] / 100;
+    c += 100 * timeWeight * square ((tail + 43) / fullScale);
     return c;
 }
 
 Params start()
 {
-    return { std::log (16500.0), 0.5, std::log (20.0), std::log (6.0),
-             std::log (11000.0), std::log (0.5), -6.0,
-             std::log (25.0), std::log (1.0), std::log (2.0),
-             std::log (45.0), std::log (1.0), 1.0 };
+    return { std::log (28.0), std::log (0.55), std::log (28.0), std::log (1.3), std::log (4.0),
+             std::log (45.0), std::log (1.0), 0.5 };
 }
 } // namespace output
+
 
 //==============================================================================
 std::vector<std::int16_t> quantise (const Response& h)
@@ -439,9 +547,12 @@ bool writeWav (const std::string& path, const std::vector<std::int16_t>& samples
 
 void report (const char* name, const Response& h, double refFrequency, const std::vector<MagnitudePoint>& points)
 {
-    const auto ref = refFrequency > 0 ? magnitudeDb (h, refFrequency) : maxOver (h, logGrid (30, 3000, 200));
-    std::printf ("%s: last >=10%% at %d, last >=1%% at %d\n", name,
-                 lastIndexAtLeast (h, 0.1 * fullScale), lastIndexAtLeast (h, 0.01 * fullScale));
+    double peakAt = 0;
+    const auto peak = maxOver (h, logGrid (20, 3000, 300), &peakAt);
+    const auto ref = refFrequency > 0 ? magnitudeDb (h, refFrequency) : peak;
+    std::printf ("%s: last >=10%% at %d, last >=1%% at %d, maximum %.1f dB at %.0f Hz; below 25 Hz at most %.1f dB, above 13 kHz at most %.1f dB\n",
+                 name, lastIndexAtLeast (h, 0.1 * fullScale), lastIndexAtLeast (h, 0.01 * fullScale), peak - ref, peakAt,
+                 maxOver (h, logGrid (1, 25, 60)) - ref, maxOver (h, logGrid (13000, 22050, 200)) - ref);
     for (auto& pt : points)
         std::printf ("  %7.0f Hz: %7.2f dB (want %6.1f)\n", pt.frequency, magnitudeDb (h, pt.frequency) - ref, pt.db);
 }
@@ -456,14 +567,10 @@ int main (int argc, char** argv)
     }
     const std::string dir = argv[1];
 
-    auto inputResponse = input::model (fit (input::cost, input::start(), 12));
-    for (size_t n = 0; n < input::onset.size(); ++n)
-        inputResponse[n] = input::onset[n];
+    auto inputResponse = input::designed();
     report ("input", inputResponse, 0, input::points);
 
-    auto outputResponse = output::model (fit (output::cost, output::start(), 12));
-    outputResponse[69] = 30581;
-    outputResponse[70] = 32512;
+    auto outputResponse = output::model (fit (output::cost, output::start(), 6));
     report ("output", outputResponse, 42, output::points);
 
     const auto ok = writeWav (dir + "/preamp_input.wav", quantise (inputResponse))

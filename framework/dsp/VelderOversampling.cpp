@@ -1,0 +1,222 @@
+#include "framework/dsp/VelderOversampling.h"
+
+#include <utility>
+
+namespace
+{
+// One allpass section of JUCE's polyphase half-band filter, written exactly as JUCE
+// writes it, for every channel at once.
+template <size_t Channels>
+inline void allpass (float alpha, float* state, float (&value)[Channels]) noexcept
+{
+    for (size_t c = 0; c < Channels; ++c)
+    {
+        const auto output = alpha * value[c] + state[c];
+        state[c] = value[c] - alpha * output;
+        value[c] = output;
+    }
+}
+
+template <size_t Allpasses, size_t Channels>
+void upsample (const float* alphas, float* state, const float* const* in, float* const* out, size_t numSamples)
+{
+    constexpr size_t delayedAllpasses = Allpasses / 2;
+    constexpr size_t directAllpasses = Allpasses - delayedAllpasses;
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        float direct[Channels], delayed[Channels];
+        for (size_t c = 0; c < Channels; ++c)
+            direct[c] = delayed[c] = in[c][i];
+
+        for (size_t n = 0; n < directAllpasses; ++n)
+            allpass<Channels> (alphas[n], state + n * 2, direct);
+
+        for (size_t n = directAllpasses; n < Allpasses; ++n)
+            allpass<Channels> (alphas[n], state + n * 2, delayed);
+
+        for (size_t c = 0; c < Channels; ++c)
+        {
+            out[c][i << 1] = direct[c];
+            out[c][(i << 1) + 1] = delayed[c];
+        }
+    }
+}
+
+template <size_t Allpasses, size_t Channels>
+void downsample (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples)
+{
+    constexpr size_t delayedAllpasses = Allpasses / 2;
+    constexpr size_t directAllpasses = Allpasses - delayedAllpasses;
+
+    float previous[Channels];
+    for (size_t c = 0; c < Channels; ++c)
+        previous[c] = delay[c];
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        float direct[Channels], delayed[Channels];
+        for (size_t c = 0; c < Channels; ++c)
+        {
+            direct[c] = in[c][i << 1];
+            delayed[c] = in[c][(i << 1) + 1];
+        }
+
+        for (size_t n = 0; n < directAllpasses; ++n)
+            allpass<Channels> (alphas[n], state + n * 2, direct);
+
+        for (size_t n = directAllpasses; n < Allpasses; ++n)
+            allpass<Channels> (alphas[n], state + n * 2, delayed);
+
+        for (size_t c = 0; c < Channels; ++c)
+        {
+            out[c][i] = (previous[c] + direct[c]) * 0.5f;
+            previous[c] = delayed[c];
+        }
+    }
+
+    for (size_t c = 0; c < Channels; ++c)
+        delay[c] = previous[c];
+}
+
+template <size_t Channels, size_t... Counts>
+constexpr std::array<VelderOversampling::UpFunction, sizeof... (Counts)> makeUpTable (std::index_sequence<Counts...>)
+{
+    return { &upsample<Counts, Channels>... };
+}
+
+template <size_t Channels, size_t... Counts>
+constexpr std::array<VelderOversampling::DownFunction, sizeof... (Counts)> makeDownTable (std::index_sequence<Counts...>)
+{
+    return { &downsample<Counts, Channels>... };
+}
+
+constexpr auto tableSize = static_cast<size_t> (VelderOversampling::maxAllpasses + 1);
+constexpr auto monoUp = makeUpTable<1> (std::make_index_sequence<tableSize>());
+constexpr auto stereoUp = makeUpTable<2> (std::make_index_sequence<tableSize>());
+constexpr auto monoDown = makeDownTable<1> (std::make_index_sequence<tableSize>());
+constexpr auto stereoDown = makeDownTable<2> (std::make_index_sequence<tableSize>());
+} // namespace
+
+void VelderOversampling::HalfBand::design (float transitionWidth, float stopbandDb)
+{
+    // The coefficients JUCE's polyphase stage takes from the same design: the direct
+    // path's allpasses, then the delayed path's without its leading pure delay.
+    const auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (transitionWidth, stopbandDb);
+    numAllpasses = 0;
+
+    for (int i = 0; i < structure.directPath.size(); ++i)
+        alphas[(size_t) numAllpasses++] = structure.directPath.getObjectPointer (i)->coefficients[0];
+
+    for (int i = 1; i < structure.delayedPath.size(); ++i)
+        alphas[(size_t) numAllpasses++] = structure.delayedPath.getObjectPointer (i)->coefficients[0];
+
+    jassert (numAllpasses <= maxAllpasses);
+}
+
+void VelderOversampling::HalfBand::snapStateToZero() noexcept
+{
+   #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
+    for (int i = 0; i < numAllpasses * (int) numChannels; ++i)
+        juce::dsp::util::snapToZero (state[(size_t) i]);
+   #endif
+}
+
+VelderOversampling::VelderOversampling()
+    : juce::dsp::Oversampling<float> (numChannels, numStages, filterHalfBandPolyphaseIIR, true, false)
+{
+    // The transition widths and stop-band levels juce::dsp::Oversampling derives for
+    // maximum quality, computed in the same single-precision steps.
+    for (size_t n = 0; n < numStages; ++n)
+    {
+        const auto twUp = 0.10f * (n == 0 ? 0.5f : 1.0f);
+        const auto twDown = 0.12f * (n == 0 ? 0.5f : 1.0f);
+        stages[n].up.design (twUp, -90.0f + 10.0f * (float) n);
+        stages[n].down.design (twDown, -75.0f + 10.0f * (float) n);
+
+        stages[n].upFunctions = { monoUp[(size_t) stages[n].up.numAllpasses], stereoUp[(size_t) stages[n].up.numAllpasses] };
+        stages[n].downFunctions = { monoDown[(size_t) stages[n].down.numAllpasses], stereoDown[(size_t) stages[n].down.numAllpasses] };
+    }
+}
+
+void VelderOversampling::initProcessing (size_t maximumNumberOfSamplesBeforeOversampling)
+{
+    juce::dsp::Oversampling<float>::initProcessing (maximumNumberOfSamplesBeforeOversampling);
+
+    auto samples = maximumNumberOfSamplesBeforeOversampling;
+    for (auto& stage : stages)
+    {
+        samples *= 2;
+        stage.buffer.setSize ((int) numChannels, (int) samples, false, false, true);
+    }
+
+    ready = true;
+    reset();
+}
+
+void VelderOversampling::reset() noexcept
+{
+    juce::dsp::Oversampling<float>::reset();
+
+    for (auto& stage : stages)
+    {
+        stage.up.state.fill (0.0f);
+        stage.down.state.fill (0.0f);
+        stage.downDelay.fill (0.0f);
+        stage.buffer.clear();
+    }
+}
+
+juce::dsp::AudioBlock<float> VelderOversampling::processSamplesUp (const juce::dsp::AudioBlock<const float>& inputBlock) noexcept
+{
+    if (! ready)
+        return {};
+
+    const auto channels = juce::jmin (inputBlock.getNumChannels(), numChannels);
+    auto numSamples = inputBlock.getNumSamples();
+    const float* in[numChannels] = { inputBlock.getChannelPointer (0), inputBlock.getChannelPointer (channels - 1) };
+
+    for (auto& stage : stages)
+    {
+        float* out[numChannels] = { stage.buffer.getWritePointer (0), stage.buffer.getWritePointer (1) };
+        stage.upFunctions[channels - 1] (stage.up.alphas.data(), stage.up.state.data(), in, out, numSamples);
+        stage.up.snapStateToZero();
+
+        in[0] = out[0];
+        in[1] = out[1];
+        numSamples *= 2;
+    }
+
+    return juce::dsp::AudioBlock<float> (stages.back().buffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, channels);
+}
+
+void VelderOversampling::processSamplesDown (juce::dsp::AudioBlock<float>& outputBlock) noexcept
+{
+    if (! ready)
+        return;
+
+    const auto channels = juce::jmin (outputBlock.getNumChannels(), numChannels);
+    const auto numSamples = outputBlock.getNumSamples();
+
+    for (auto s = numStages; s-- > 0;)
+    {
+        auto& stage = stages[s];
+        const float* in[numChannels] = { stage.buffer.getReadPointer (0), stage.buffer.getReadPointer (1) };
+        float* out[numChannels];
+
+        if (s > 0)
+        {
+            out[0] = stages[s - 1].buffer.getWritePointer (0);
+            out[1] = stages[s - 1].buffer.getWritePointer (1);
+        }
+        else
+        {
+            out[0] = outputBlock.getChannelPointer (0);
+            out[1] = outputBlock.getChannelPointer (channels - 1);
+        }
+
+        stage.downFunctions[channels - 1] (stage.down.alphas.data(), stage.down.state.data(), stage.downDelay.data(),
+                                           in, out, numSamples << s);
+        stage.down.snapStateToZero();
+    }
+}

@@ -1,0 +1,100 @@
+// VelderOversampling must give juce::dsp::Oversampling's results to the bit.
+
+#include "framework/dsp/VelderOversampling.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+struct OversamplingCase
+{
+    int channels;
+    int maximumBlock;
+    float level; // tiny levels exercise the snapping of states to zero
+};
+
+class OversamplingMatchesJuce : public ::testing::TestWithParam<OversamplingCase> {};
+
+// JUCE's later stages also run the unused second channel of a mono block; only the
+// channels that carry audio are compared.
+void expectSameBits (const juce::dsp::AudioBlock<float>& expected, const juce::dsp::AudioBlock<float>& actual, size_t channels, int block)
+{
+    ASSERT_GE (expected.getNumChannels(), channels);
+    ASSERT_EQ (actual.getNumChannels(), channels);
+    ASSERT_EQ (expected.getNumSamples(), actual.getNumSamples());
+    for (size_t channel = 0; channel < channels; ++channel)
+        ASSERT_EQ (0, std::memcmp (expected.getChannelPointer (channel), actual.getChannelPointer (channel),
+                                   sizeof (float) * expected.getNumSamples()))
+            << "block " << block << ", channel " << channel;
+}
+} // namespace
+
+TEST_P (OversamplingMatchesJuce, UpClipAndDownGiveTheSameBits)
+{
+    const auto param = GetParam();
+    juce::dsp::Oversampling<float> reference (2, 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    VelderOversampling fast;
+    reference.initProcessing ((size_t) param.maximumBlock);
+    fast.initProcessing ((size_t) param.maximumBlock);
+
+    std::mt19937 generator (7);
+    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+    juce::AudioBuffer<float> input (param.channels, param.maximumBlock), expected, actual;
+
+    for (int block = 0; block < 12; ++block)
+    {
+        if (block == 6)
+        {
+            reference.reset();
+            fast.reset();
+        }
+
+        const auto numSamples = block % 3 == 2 ? param.maximumBlock / 3 + 1 : param.maximumBlock;
+        for (int channel = 0; channel < param.channels; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                input.setSample (channel, i, param.level * distribution (generator));
+
+        expected.makeCopyOf (input);
+        actual.makeCopyOf (input);
+        auto expectedBlock = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) numSamples);
+        auto actualBlock = juce::dsp::AudioBlock<float> (actual).getSubBlock (0, (size_t) numSamples);
+
+        auto expectedUp = reference.processSamplesUp (expectedBlock);
+        auto actualUp = fast.processSamplesUp (actualBlock);
+        expectSameBits (expectedUp, actualUp, (size_t) param.channels, block);
+
+        // Something nonlinear in between, so the way down sees new content.
+        for (auto* up : { &expectedUp, &actualUp })
+            for (size_t channel = 0; channel < up->getNumChannels(); ++channel)
+                for (size_t i = 0; i < up->getNumSamples(); ++i)
+                    up->setSample ((int) channel, (int) i, std::tanh (3.0f * up->getSample ((int) channel, (int) i)));
+
+        reference.processSamplesDown (expectedBlock);
+        fast.processSamplesDown (actualBlock);
+        expectSameBits (expectedBlock, actualBlock, (size_t) param.channels, block);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (ChannelsBlocksAndLevels, OversamplingMatchesJuce,
+                          ::testing::Values (OversamplingCase { 2, 128, 0.8f },
+                                             OversamplingCase { 1, 128, 0.8f },
+                                             OversamplingCase { 2, 37, 0.5f },
+                                             OversamplingCase { 2, 512, 1.0e-7f },
+                                             OversamplingCase { 1, 64, 1.0e-9f }),
+                          [] (const auto& testInfo)
+                          {
+                              return std::to_string (testInfo.param.channels) + "ch_" + std::to_string (testInfo.param.maximumBlock)
+                                   + (testInfo.param.level < 1.0e-3f ? "_tiny" : "");
+                          });
+
+TEST (Oversampling, ReturnsNothingBeforeItIsInitialised)
+{
+    VelderOversampling oversampling;
+    juce::AudioBuffer<float> buffer (2, 16);
+    buffer.clear();
+    juce::dsp::AudioBlock<float> block (buffer);
+    EXPECT_EQ (oversampling.processSamplesUp (block).getNumSamples(), 0u);
+    oversampling.processSamplesDown (block); // must not touch anything
+}
