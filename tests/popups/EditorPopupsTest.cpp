@@ -83,6 +83,11 @@ TEST_F (EditorPopups, AboutButtonOpensTheAboutWindowOverTheVeil)
     EXPECT_EQ (placed (editor.veil), juce::Rectangle<float> (width(), height()));
     expectCentred (editor.aboutWindow, 1.2f * 0.35f * height(), 0.35f * height());
 
+    // A click on the window itself, its labels included, keeps it open.
+    mouse.click (mouse.centreOf (editor.aboutWindow.productLabel));
+    mouse.click (mouse.centreOf (editor.aboutWindow));
+    EXPECT_TRUE (editor.aboutWindow.isVisible());
+
     // The veil lies over the top bar: a second click on ABOUT reaches the veil and closes.
     mouse.click (mouse.centreOf (editor.aboutButton));
     EXPECT_FALSE (editor.aboutWindow.isVisible());
