@@ -4,6 +4,49 @@
 
 namespace
 {
+// JUCE's own parsing, except that "nan" reads as any other text without a number (0):
+// a NaN would pass every range check and silence the chain for good.
+float readTypedValue (const juce::String& text)
+{
+    const auto value = text.getFloatValue();
+    return std::isnan (value) ? 0.0f : value;
+}
+
+// JUCE's XML reader has faults that a damaged or hostile chunk reaches: it reads past
+// the end of text that is not valid UTF-8, loops forever on a processing instruction
+// followed by text inside an element, and expands entities that a DTD declares. The
+// chunk this plug-in writes has none of these, so text with any of them is refused like
+// any other bad chunk.
+bool isSafeForJuceXmlReader (const char* text, int numBytes)
+{
+    if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
+        return false;
+
+    const auto document = juce::String::fromUTF8 (text, numBytes);
+    const auto firstInstruction = document.indexOf ("<?");
+    if (firstInstruction >= 0
+        && (document.substring (0, firstInstruction).containsNonWhitespaceChars()
+            || document.indexOf (firstInstruction + 2, "<?") >= 0))
+        return false;
+
+    return ! document.containsIgnoreCase ("<!DOCTYPE");
+}
+
+// Repeated attributes make XML ill-formed; JUCE's reader keeps both, so the restored
+// value and the value saved next would differ.
+bool hasRepeatedAttribute (const juce::XmlElement& element)
+{
+    juce::StringArray names;
+    for (auto i = 0; i < element.getNumAttributes(); ++i)
+        if (! names.addIfNotAlreadyThere (element.getAttributeName (i)))
+            return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (hasRepeatedAttribute (*child))
+            return true;
+    return false;
+}
+
 void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
                                   juce::String id,
                                   juce::String name,
@@ -14,7 +57,9 @@ void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioP
     layout.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
                                                                    name.replaceCharacter ('-', ' '),
                                                                    range,
-                                                                   defaultValue));
+                                                                   defaultValue,
+                                                                   juce::AudioParameterFloatAttributes()
+                                                                       .withValueFromStringFunction (readTypedValue)));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
@@ -121,8 +166,16 @@ void TCProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 std::unique_ptr<juce::XmlElement> TCProcessor::readStateChunk (const void* data, int sizeInBytes)
 {
+    if (sizeInBytes > 8)
+    {
+        const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+        const auto textLength = juce::jmin (sizeInBytes - 8, storedLength);
+        if (textLength > 0 && ! isSafeForJuceXmlReader (static_cast<const char*> (data) + 8, textLength))
+            return {};
+    }
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType) || hasRepeatedAttribute (*xml))
         return {};
 
     return xml;
@@ -142,7 +195,13 @@ void TCProcessor::setStateInformation (const void* data, int sizeInBytes)
     for (auto* parameter : getParameters())
     {
         const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-        if (! restored.getChildWithProperty ("id", id).isValid())
+        auto child = restored.getChildWithProperty ("id", id);
+
+        // A value of "nan" passes JUCE's range limit; it counts as a missing value.
+        if (child.hasProperty ("value") && std::isnan (static_cast<float> (child.getProperty ("value"))))
+            child.removeProperty ("value", nullptr);
+
+        if (! child.isValid())
             restored.appendChild (juce::ValueTree ("PARAM", { { "id", id },
                                                               { "value", valueTreeState.getRawParameterValue (id)->load() } }),
                                   nullptr);

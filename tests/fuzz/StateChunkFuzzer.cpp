@@ -1,0 +1,113 @@
+// Feeds arbitrary bytes to setStateInformation. A chunk the plug-in must refuse changes
+// nothing at all; an accepted one leaves every parameter valid, sound that stays finite,
+// and a state that saves and restores to the very same bytes.
+#include "tests/fuzz/FuzzedProcessor.h"
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+namespace
+{
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    std::set<juce::String> names;
+    for (auto i = 0; i < element.getNumAttributes(); ++i)
+        if (! names.insert (element.getAttributeName (i)).second)
+            return true;
+    for (const auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+    return false;
+}
+
+// The acceptance rule, written out independently: at least 9 bytes, the magic "VC2!",
+// a positive stored length, and in the bytes that follow (no more than the chunk holds)
+// well-formed XML in valid UTF-8, no attribute repeated within an element, and a root
+// named "PARAMETERS" in any case. As JUCE's XML reader cannot be trusted with them, text
+// with a DTD or with a processing instruction other than a leading declaration is
+// refused too.
+std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, size_t size)
+{
+    if (size < 9 || std::memcmp (data, "VC2!", 4) != 0)
+        return {};
+
+    std::int32_t length = 0;
+    std::memcpy (&length, data + 4, 4);
+    length = static_cast<std::int32_t> (juce::ByteOrder::swapIfBigEndian (static_cast<std::uint32_t> (length)));
+    if (length <= 0)
+        return {};
+
+    const auto textBytes = juce::jmin (static_cast<size_t> (length), size - 8);
+    if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data) + 8, static_cast<int> (textBytes)))
+        return {};
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data) + 8, static_cast<int> (textBytes));
+    const auto firstInstruction = text.indexOf ("<?");
+    if (firstInstruction >= 0 && (text.substring (0, firstInstruction).containsNonWhitespaceChars() || text.indexOf (firstInstruction + 2, "<?") >= 0))
+        return {};
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return {};
+
+    auto document = juce::parseXML (text);
+    if (document == nullptr || ! document->getTagName().equalsIgnoreCase ("PARAMETERS") || repeatsAnAttribute (*document))
+        return {};
+    return document;
+}
+
+juce::String textOf (const juce::MemoryBlock& chunk)
+{
+    return chunk.getSize() > 8 ? juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, static_cast<int> (chunk.getSize()) - 8)
+                               : juce::String();
+}
+
+juce::MemoryBlock baselineChunk()
+{
+    // A state away from the defaults, so a restore that falls back to them shows.
+    TCProcessor source;
+    const float values[] = { 0.0f, 0.25f, 0.875f, 0.625f };
+    auto index = 0;
+    for (auto* parameter : source.getParameters())
+        parameter->setValueNotifyingHost (values[index++]);
+    source.uiHeight = 1234;
+
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+    return chunk;
+}
+} // namespace
+
+void fuzzStateChunk (const std::uint8_t* data, size_t size)
+{
+    auto& fuzzed = FuzzedProcessor::get();
+    auto& processor = fuzzed.processor;
+    static const auto baseline = baselineChunk();
+
+    processor.setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
+    const auto before = fuzzed.save();
+    const auto heightBefore = processor.uiHeight;
+
+    processor.setStateInformation (data, static_cast<int> (size));
+    const auto after = fuzzed.save();
+
+    const auto document = acceptedDocument (data, size);
+    if (document == nullptr)
+    {
+        if (after != before || processor.uiHeight != heightBefore)
+            FuzzedProcessor::fail ("refused chunk", "the state changed");
+        return;
+    }
+
+    const auto expectedHeight = document->getIntAttribute ("uiHeight", 750);
+    if (processor.uiHeight != expectedHeight)
+        FuzzedProcessor::fail ("accepted chunk", "uiHeight is " + juce::String (processor.uiHeight) + ", not " + juce::String (expectedHeight));
+
+    fuzzed.checkParameters ("accepted chunk");
+
+    // What was restored saves, restores and saves again to the same bytes.
+    processor.setStateInformation (after.getData(), static_cast<int> (after.getSize()));
+    if (const auto again = fuzzed.save(); again != after)
+        FuzzedProcessor::fail ("accepted chunk", "a save and restore changed the state from\n"
+                                                     + textOf (after) + "\nto\n" + textOf (again));
+
+    fuzzed.checkAudio ("accepted chunk");
+}
