@@ -37,7 +37,11 @@ std::string inputName (const ::testing::TestParamInfo<CorpusInput>& info)
     return name;
 }
 
-class CorpusReplay : public ::testing::TestWithParam<CorpusInput> {};
+class CorpusReplay : public ::testing::TestWithParam<CorpusInput>
+{
+protected:
+    static void TearDownTestSuite() { FuzzedProcessor::release(); }
+};
 
 TEST_P (CorpusReplay, PassesTheFuzzChecks)
 {

@@ -24,13 +24,29 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 }
 #endif
 
+namespace
+{
+std::unique_ptr<FuzzedProcessor>& instance()
+{
+    static std::unique_ptr<FuzzedProcessor> fuzzed;
+    return fuzzed;
+}
+} // namespace
+
 FuzzedProcessor& FuzzedProcessor::get()
 {
-    // Never destroyed: libFuzzer leaves through exit() at any moment.
+    // Kept for the whole process: libFuzzer may leave through exit() at any moment.
     static auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    static auto* fuzzed = new FuzzedProcessor();
     juce::ignoreUnused (juce);
-    return *fuzzed;
+
+    if (instance() == nullptr)
+        instance().reset (new FuzzedProcessor());
+    return *instance();
+}
+
+void FuzzedProcessor::release()
+{
+    instance().reset();
 }
 
 FuzzedProcessor::FuzzedProcessor()

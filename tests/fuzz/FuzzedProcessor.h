@@ -23,6 +23,9 @@ class FuzzedProcessor
 public:
     static FuzzedProcessor& get();
 
+    /** Destroys the processor (and with it the threads it runs) before the program ends. */
+    static void release();
+
     TCProcessor processor;
 
     juce::MemoryBlock save();
