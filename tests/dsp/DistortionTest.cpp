@@ -1,0 +1,163 @@
+// The preamp's clip curve, its ramped gains and the drive law.
+
+#include "framework/dsp/VelderDistortionMinimal.h"
+#include "plugin/dsp/KestryTCDistortion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, samples);
+    return buffer;
+}
+} // namespace
+
+TEST (SoftClip, FollowsItsCurveAtTheKnownPoints)
+{
+    const std::pair<float, float> points[] {
+        { -5.0f, -1.0f }, { -2.0f, -1.0f }, { -1.7f, -1.0f }, { -1.0f, -0.825f }, { -0.3f, -0.3f },
+        { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 0.9f, 0.9f }, { 1.0f, 0.975f }, { 1.1f, 1.0f }, { 5.0f, 1.0f }
+    };
+    for (const auto& [x, y] : points)
+        EXPECT_NEAR (softClip (x), y, 1.0e-5f) << "x = " << x;
+
+    // The upper knee divides by 2 * (0.9 - 1.1) formed in single precision.
+    const auto t = 1.0f - 0.9f;
+    EXPECT_EQ (softClip (1.0f), t * t / (2.0f * (0.9f - 1.1f)) + t + 0.9f);
+}
+
+TEST (SoftClip, IsContinuousInValueAndSlopeAndStaysWithinTheLimits)
+{
+    constexpr float h = 1.0e-3f;
+    for (auto x = -2.5f; x <= 2.5f; x += 0.001f)
+    {
+        const auto y = softClip (x);
+        ASSERT_GE (y, -1.0f);
+        ASSERT_LE (y, 1.0f);
+        ASSERT_NEAR (softClip (x + h), y, 1.01f * h) << "jump at " << x;
+        ASSERT_GE (softClip (x + h), y) << "not monotonic at " << x;
+    }
+
+    for (const auto joint : { -1.7f, -0.3f, 0.9f, 1.1f })
+    {
+        const auto left = (softClip (joint) - softClip (joint - h)) / h;
+        const auto right = (softClip (joint + h) - softClip (joint)) / h;
+        EXPECT_NEAR (left, right, 0.02f) << "slope breaks at " << joint;
+    }
+}
+
+TEST (RampedGain, RampsEveryChannelIdenticallyAndSkipsAGainOfExactlyOne)
+{
+    auto buffer = constantBuffer (2, 4, 1.0f);
+    VelderDistortionMinimal::applyRampedGain (juce::dsp::AudioBlock<float> (buffer), 0.0f, 2.0f);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_EQ (buffer.getSample (channel, 0), 0.0f);
+        EXPECT_EQ (buffer.getSample (channel, 1), 0.5f);
+        EXPECT_EQ (buffer.getSample (channel, 3), 1.5f);
+    }
+
+    auto steady = constantBuffer (2, 8, 0.25f);
+    VelderDistortionMinimal::applyRampedGain (juce::dsp::AudioBlock<float> (steady), 3.0f, 3.0f);
+    EXPECT_EQ (steady.getSample (1, 7), 0.75f);
+
+    // With denormals flushed, multiplying a denormal by 1 would zero it: it must survive.
+    juce::ScopedNoDenormals noDenormals;
+    const auto denormal = std::numeric_limits<float>::denorm_min();
+    auto untouched = constantBuffer (1, 4, denormal);
+    VelderDistortionMinimal::applyRampedGain (juce::dsp::AudioBlock<float> (untouched), 1.0f, 1.0f);
+    EXPECT_EQ (untouched.getSample (0, 3), denormal);
+}
+
+TEST (Distortion, DriveSetsThePostGainAndTheNextBlocksPreGain)
+{
+    struct Case { float volume, preGain, postGain; };
+    const Case cases[] { { -12.0f, 2.0f, 1.0f }, { -3.4f, 19.2f, 0.928333f }, { 0.0f, 26.0f, 0.9f }, { 12.0f, 50.0f, 0.8f } };
+
+    for (const auto& c : cases)
+    {
+        KestryTCDistortion distortion;
+        distortion.oversampling.initProcessing (16);
+        distortion.setDrive (c.volume + 12.0f);
+        EXPECT_NEAR (distortion.postGain, c.postGain, 1.0e-6f) << "volume " << c.volume;
+
+        auto buffer = constantBuffer (2, 16, 0.0f);
+        juce::dsp::AudioBlock<float> block (buffer);
+        distortion.process (juce::dsp::ProcessContextReplacing<float> (block));
+        EXPECT_NEAR (distortion.previousPreGain, c.preGain, 1.0e-5f) << "volume " << c.volume;
+        EXPECT_EQ (distortion.previousPostGain, distortion.postGain);
+    }
+}
+
+TEST (Distortion, FirstBlockFadesThePreGainInFromZero)
+{
+    VelderDistortionMinimal distortion;
+    distortion.oversampling.initProcessing (64);
+    distortion.waveShaper = [] (float x) { return x; }; // expose the gain itself
+
+    auto up = constantBuffer (2, 8 * 64, 0.01f);
+    distortion.applyPreGainAndShape (juce::dsp::AudioBlock<float> (up));
+
+    const auto target = (distortion.drive + 1.0f) * distortion.preGainScale;
+    EXPECT_EQ (up.getSample (0, 0), 0.0f);
+    EXPECT_NEAR (up.getSample (0, 8 * 64 - 1), 0.01f * target, 0.01f * target * 0.01f);
+    EXPECT_EQ (distortion.previousPreGain, target); // the target itself, not the accumulated gain
+    for (int i = 0; i < 8 * 64; ++i)
+        ASSERT_EQ (up.getSample (0, i), up.getSample (1, i)) << "sample " << i;
+}
+
+TEST (Distortion, DirectClipEqualsTheShaperThroughItsPointer)
+{
+    // The fused loop calls softClip directly; through any other pointer the gain and the
+    // shaper run as two passes. Both must give the same bits.
+    auto (*const viaPointer) (float) -> float = [] (float x) { return softClip (x); };
+
+    for (const auto drive : { 0.0f, 8.6f, 24.0f })
+    {
+        VelderDistortionMinimal fused, separate;
+        separate.waveShaper = viaPointer;
+        juce::AudioBuffer<float> a (2, 256);
+        for (int i = 0; i < 256; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                a.setSample (channel, i, 0.2f * std::sin (0.05f * static_cast<float> (i + 7 * channel)));
+        juce::AudioBuffer<float> b (a);
+
+        for (auto* d : { &fused, &separate })
+            d->setDrive (drive);
+        for (int pass = 0; pass < 3; ++pass) // ramp, then constant gain
+        {
+            fused.applyPreGainAndShape (juce::dsp::AudioBlock<float> (a));
+            separate.applyPreGainAndShape (juce::dsp::AudioBlock<float> (b));
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (0, std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * 256)) << "drive " << drive;
+    }
+}
+
+TEST (Distortion, DriveChangeRampsThePostGainAcrossTheNextBlock)
+{
+    KestryTCDistortion distortion;
+    distortion.setDrive (0.0f);
+    auto buffer = constantBuffer (1, 100, 1.0f);
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    // Before preparation only the post-gain acts: the convolutions are inactive and the
+    // oversampler returns nothing.
+    distortion.process (juce::dsp::ProcessContextReplacing<float> (block));
+    EXPECT_EQ (buffer.getSample (0, 50), 1.0f);
+
+    distortion.setDrive (24.0f);
+    buffer = constantBuffer (1, 100, 1.0f);
+    block = juce::dsp::AudioBlock<float> (buffer);
+    distortion.process (juce::dsp::ProcessContextReplacing<float> (block));
+    EXPECT_EQ (buffer.getSample (0, 0), 1.0f);
+    EXPECT_NEAR (buffer.getSample (0, 50), 0.9f, 1.0e-5f);
+    EXPECT_NEAR (buffer.getSample (0, 99), 0.802f, 1.0e-5f);
+}
