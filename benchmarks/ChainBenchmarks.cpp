@@ -148,6 +148,23 @@ void copyOnly (benchmark::State& state)
     runStage (state, [] (PreparedProcessor&) {});
 }
 
+// One forward and one inverse real transform, as each convolution block does them: the
+// figure that differs between the FFT backends (CORVANE_FFT_BACKEND).
+void fftForwardAndInverse (benchmark::State& state)
+{
+    const auto order = static_cast<int> (state.range (0));
+    juce::dsp::FFT fft (order);
+    juce::AudioBuffer<float> data (1, 2 << order);
+    fillNoise (data);
+
+    for (auto _ : state)
+    {
+        fft.performRealOnlyForwardTransform (data.getWritePointer (0));
+        fft.performRealOnlyInverseTransform (data.getWritePointer (0));
+        benchmark::DoNotOptimize (data.getReadPointer (0));
+    }
+}
+
 void wholeChainArguments (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "rate", "block", "channels" });
@@ -175,6 +192,7 @@ BENCHMARK (postGain)->Name ("stages/postGain")->Apply (stageArguments);
 BENCHMARK (outputConvolution)->Name ("stages/outputConvolution")->Apply (stageArguments);
 BENCHMARK (shelvesAndOutputGain)->Name ("stages/shelvesAndOutputGain")->Apply (stageArguments);
 BENCHMARK (copyOnly)->Name ("stages/inputCopyOnly")->Apply (stageArguments);
+BENCHMARK (fftForwardAndInverse)->Name ("fft/realForwardAndInverse")->ArgName ("order")->DenseRange (8, 12);
 
 int main (int argc, char** argv)
 {

@@ -1,20 +1,5 @@
 #include "framework/dsp/VelderDistortionMinimal.h"
 
-namespace
-{
-template <typename Shaper>
-void rampAndShape (float* samples, size_t numSamples, float startGain, float step, Shaper&& shape) noexcept
-{
-    auto gain = startGain;
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        samples[i] = shape (samples[i] * gain);
-        gain += step;
-    }
-}
-} // namespace
-
 VelderDistortionMinimal::VelderDistortionMinimal() = default;
 
 void VelderDistortionMinimal::setDrive (float newDrive) noexcept
@@ -106,8 +91,16 @@ void VelderDistortionMinimal::applyPreGainAndShape (const juce::dsp::AudioBlock<
         auto* samples = upsampled.getChannelPointer (channel);
 
         if (targetPreGain != startGain)
-            rampAndShape (samples, numSamples, startGain, (targetPreGain - startGain) / static_cast<float> (numSamples),
-                          [] (float x) { return softClip (x); });
+        {
+            const auto step = (targetPreGain - startGain) / static_cast<float> (numSamples);
+            auto gain = startGain;
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                samples[i] = softClip (samples[i] * gain);
+                gain += step;
+            }
+        }
         else if (startGain != 1.0f)
             for (size_t i = 0; i < numSamples; ++i)
                 samples[i] = softClip (samples[i] * startGain);
