@@ -1,0 +1,102 @@
+#include "tests/app/PrivateXServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace
+{
+/** Reads the display number the server writes once it accepts connections. */
+std::string readDisplayNumber (int fd, int timeoutMs)
+{
+    std::string number;
+    pollfd readable { fd, POLLIN, 0 };
+    char c = 0;
+    while (poll (&readable, 1, timeoutMs) > 0 && read (fd, &c, 1) == 1 && c != '\n')
+        number += c;
+    return c == '\n' ? number : std::string();
+}
+
+int shiftOf (unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0)
+    {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+} // namespace
+
+PrivateXServer::PrivateXServer (int width, int height, const std::string& logFile)
+{
+    int pipeFds[2];
+    if (pipe2 (pipeFds, O_CLOEXEC) != 0)
+        return;
+
+    const auto screen = std::to_string (width) + "x" + std::to_string (height) + "x24";
+    server = std::make_unique<ChildProgram> (
+        std::vector<std::string> { "Xvfb", "-displayfd", std::to_string (pipeFds[1]), "-screen", "0", screen,
+                                   "-nolisten", "tcp", "-noreset" },
+        std::vector<std::string> {}, logFile, pipeFds[1]);
+    close (pipeFds[1]);
+
+    const auto number = readDisplayNumber (pipeFds[0], 20000);
+    close (pipeFds[0]);
+    if (number.empty())
+        return;
+
+    name = ":" + number;
+    connection = XOpenDisplay (name.c_str());
+
+    // JUCE reads the window-manager atoms but never creates them, and this screen has no
+    // window manager to do so; this connection keeps them for the server's life.
+    if (connection != nullptr)
+        for (const auto* atom : { "WM_PROTOCOLS", "WM_STATE", "WM_CHANGE_STATE", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
+            XInternAtom (connection, atom, False);
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    if (connection != nullptr)
+        XCloseDisplay (connection);
+}
+
+juce::Image PrivateXServer::capture (juce::Rectangle<int> area) const
+{
+    if (connection == nullptr)
+        return {};
+
+    const auto screenArea = juce::Rectangle<int> (DisplayWidth (connection, 0), DisplayHeight (connection, 0));
+    area = area.getIntersection (screenArea);
+    if (area.isEmpty())
+        return {};
+
+    auto* pixels = XGetImage (connection, DefaultRootWindow (connection), area.getX(), area.getY(),
+                              static_cast<unsigned> (area.getWidth()), static_cast<unsigned> (area.getHeight()),
+                              AllPlanes, ZPixmap);
+    if (pixels == nullptr)
+        return {};
+
+    const auto redShift = shiftOf (pixels->red_mask);
+    const auto greenShift = shiftOf (pixels->green_mask);
+    const auto blueShift = shiftOf (pixels->blue_mask);
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel (pixels, x, y);
+            data.setPixelColour (x, y, juce::Colour (static_cast<juce::uint8> ((pixel & pixels->red_mask) >> redShift),
+                                                     static_cast<juce::uint8> ((pixel & pixels->green_mask) >> greenShift),
+                                                     static_cast<juce::uint8> ((pixel & pixels->blue_mask) >> blueShift)));
+        }
+
+    XDestroyImage (pixels);
+    return image;
+}

@@ -1,0 +1,184 @@
+#include "tests/app/StandaloneApp.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr auto settleTimeout = std::chrono::seconds (10);
+constexpr auto captureInterval = std::chrono::milliseconds (40);
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y),
+                         static_cast<size_t> (a.getWidth() * first.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
+std::string number (float value)
+{
+    return std::to_string (juce::roundToInt (value));
+}
+
+int parseShellValue (const std::string& output, const std::string& key)
+{
+    const juce::String text (output);
+    const auto line = text.fromFirstOccurrenceOf ("\n" + juce::String (key) + "=", false, false);
+    return line.isEmpty() ? -1 : line.upToFirstOccurrenceOf ("\n", false, false).getIntValue();
+}
+} // namespace
+
+StandaloneApp::StandaloneApp (const juce::String& runName)
+    : name (runName),
+      home (juce::File::createTempFile ("app-home"))
+{
+    home.createDirectory();
+    juce::File (CORVANE_SOURCE_DIR "/tests/standalone/null-devices.asoundrc").copyFileTo (home.getChildFile (".asoundrc"));
+    screenshotFolder().createDirectory();
+}
+
+StandaloneApp::~StandaloneApp()
+{
+    app.reset();
+    server.reset();
+    home.deleteRecursively();
+}
+
+juce::File StandaloneApp::screenshotFolder()
+{
+    return juce::File (CORVANE_APP_SCREENSHOT_DIR);
+}
+
+bool StandaloneApp::start()
+{
+    const auto log = screenshotFolder().getChildFile (name + ".log");
+    log.deleteFile();
+
+    server = std::make_unique<PrivateXServer> (screenWidth, screenHeight, log.getFullPathName().toStdString());
+    if (! server->isReady())
+        return false;
+
+    app = std::make_unique<ChildProgram> (std::vector<std::string> { CORVANE_STANDALONE_APP },
+                                          std::vector<std::string> { "DISPLAY=" + server->displayName(),
+                                                                     "HOME=" + home.getFullPathName().toStdString() },
+                                          log.getFullPathName().toStdString());
+
+    const auto found = runCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Corvane$" },
+                                   server->displayName(), 20000);
+    windowId = juce::String (found.output).upToFirstOccurrenceOf ("\n", false, false).trim().toStdString();
+    if (! found.succeeded || windowId.empty())
+        return false;
+
+    window = readWindowArea();
+    const auto editorWidth = window.getWidth() - 2 * windowBorder;
+    // The editor's place under the bars is read once, from the size it opens at; later sizes
+    // are measured against it, so a wrong height after a resize shows as a wrong ratio.
+    editorTop = window.getHeight() - windowBorder - static_cast<int> (1.6f * static_cast<float> (editorWidth));
+
+    return settledCapture (name + "-start").isValid();
+}
+
+juce::Rectangle<int> StandaloneApp::readWindowArea()
+{
+    const auto geometry = runCommand ({ "xdotool", "getwindowgeometry", "--shell", windowId }, server->displayName(), 5000);
+    const auto output = "\n" + geometry.output;
+    return { parseShellValue (output, "X"), parseShellValue (output, "Y"),
+             parseShellValue (output, "WIDTH"), parseShellValue (output, "HEIGHT") };
+}
+
+juce::Rectangle<int> StandaloneApp::editorArea() const
+{
+    return { windowBorder, editorTop, window.getWidth() - 2 * windowBorder, window.getHeight() - windowBorder - editorTop };
+}
+
+juce::Point<int> StandaloneApp::onScreen (juce::Point<float> editorPoint) const
+{
+    return window.getPosition() + editorArea().getPosition() + editorPoint.toInt();
+}
+
+bool StandaloneApp::xdotool (const std::vector<std::string>& args, int timeoutMs)
+{
+    std::vector<std::string> command { "xdotool" };
+    command.insert (command.end(), args.begin(), args.end());
+    return runCommand (command, server->displayName(), timeoutMs).succeeded;
+}
+
+void StandaloneApp::click (juce::Point<float> editorPoint)
+{
+    const auto point = onScreen (editorPoint);
+    xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y), "click", "1" });
+}
+
+void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
+{
+    const auto start = onScreen (from).toFloat();
+    const auto end = onScreen (to).toFloat();
+    std::vector<std::string> steps { "mousemove", "--sync", number (start.x), number (start.y), "mousedown", "1" };
+
+    // A hand moves through the points between, and JUCE sees each of them.
+    constexpr int stepCount = 8;
+    for (int step = 1; step <= stepCount; ++step)
+    {
+        const auto point = start + (end - start) * (static_cast<float> (step) / stepCount);
+        steps.insert (steps.end(), { "sleep", "0.02", "mousemove", "--sync", number (point.x), number (point.y) });
+    }
+    steps.insert (steps.end(), { "sleep", "0.05", "mouseup", "1" });
+    xdotool (steps);
+}
+
+void StandaloneApp::parkPointer()
+{
+    xdotool ({ "mousemove", "--sync", "1", "1" });
+}
+
+juce::Image StandaloneApp::settledCapture (const juce::String& screenshotName,
+                                           const std::function<bool (const juce::Image&)>& isExpected)
+{
+    const auto deadline = Clock::now() + settleTimeout;
+    auto area = readWindowArea();
+    juce::Image previous, current;
+    int unchangedCaptures = 0;
+
+    // Settled means the same picture three times running: an app slowed down by a busy
+    // machine can pause between the repaints of one change.
+    for (;;)
+    {
+        std::this_thread::sleep_for (captureInterval);
+        previous = current;
+        current = server->capture (area);
+        unchangedCaptures = samePixels (previous, current) ? unchangedCaptures + 1 : 0;
+
+        const auto settled = unchangedCaptures >= 2 && (! isExpected || isExpected (current));
+        if (Clock::now() > deadline)
+            break;
+
+        // A window still changing size is not settled either.
+        if (settled)
+        {
+            const auto latest = readWindowArea();
+            if (latest == area)
+                break;
+            area = latest;
+        }
+    }
+
+    window = area;
+
+    juce::FileOutputStream stream (screenshotFolder().getChildFile (screenshotName + ".png"));
+    if (stream.openedOk())
+    {
+        stream.setPosition (0);
+        stream.truncate();
+        juce::PNGImageFormat().writeImageToStream (current, stream);
+    }
+    return current;
+}

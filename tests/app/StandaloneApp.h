@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tests/app/ChildProgram.h"
+#include "tests/app/PrivateXServer.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+/** The built stand-alone application on a private X screen, played with real pointer
+    events (xdotool, through the X test extension) and seen through screen captures. Its
+    home folder is fresh for every run, holding only the ALSA null devices, so no saved
+    window position, plug-in state or audio set-up carries over from an earlier run. */
+class StandaloneApp
+{
+public:
+    static constexpr int screenWidth = 1280;
+    static constexpr int screenHeight = 1024;
+
+    /** Frame that JUCE's resizable document window draws on every side of its content. */
+    static constexpr int windowBorder = 4;
+
+    explicit StandaloneApp (const juce::String& runName);
+    ~StandaloneApp();
+
+    /** Starts the app and waits until its window is mapped and painted. */
+    bool start();
+
+    /** The app window's area on the screen as of the last settled capture: it changes only
+        through what the test does, and every step ends with such a capture. */
+    juce::Rectangle<int> windowArea() const { return window; }
+
+    /** The editor inside the window, in window coordinates: the window's content is the
+        editor under JUCE's title and notification bars, so it fills the window's width
+        between the frames and keeps the editor's 1.6 height over width. */
+    juce::Rectangle<int> editorArea() const;
+
+    /** Editor coordinates to screen coordinates. */
+    juce::Point<int> onScreen (juce::Point<float> editorPoint) const;
+
+    void click (juce::Point<float> editorPoint);
+
+    /** Presses at one editor point, moves in steps to another and releases there. */
+    void drag (juce::Point<float> from, juce::Point<float> to);
+
+    /** Puts the pointer outside the window, where it hovers over nothing of the app's. */
+    void parkPointer();
+
+    /** The window's pixels once they have stopped changing and satisfy the condition (or
+        after the timeout, for the test to fail on); saved as a named screenshot. */
+    juce::Image settledCapture (const juce::String& screenshotName,
+                                const std::function<bool (const juce::Image&)>& isExpected = {});
+
+    bool isRunning() { return app != nullptr && app->isRunning(); }
+
+    /** Where screenshots go; they stay after the run as test artefacts. */
+    static juce::File screenshotFolder();
+
+private:
+    bool xdotool (const std::vector<std::string>& args, int timeoutMs = 5000);
+    juce::Rectangle<int> readWindowArea();
+
+    juce::String name;
+    juce::File home;
+    std::unique_ptr<PrivateXServer> server;
+    std::unique_ptr<ChildProgram> app;
+    std::string windowId;
+    juce::Rectangle<int> window;
+    int editorTop = 0;
+};

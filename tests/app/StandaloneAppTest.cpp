@@ -1,0 +1,215 @@
+#include "tests/app/PedalLayout.h"
+#include "tests/app/PixelChecks.h"
+#include "tests/app/StandaloneApp.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using PixelChecks::changedShare;
+using PixelChecks::looksTheSame;
+using PixelChecks::meanBrightness;
+
+juce::String currentTestName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return juce::String (info->name()).replaceCharacter ('/', '-');
+}
+
+/** One fresh app per test, started with its window settled and the pointer out of the way;
+    `before` is how it first looked. */
+class StandaloneAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (app.start()) << "the app's window did not appear";
+        app.parkPointer();
+        before = shot ("before");
+    }
+
+    /** The window as it looks once settled (and, given a condition, once that holds),
+        saved as a screenshot named after the test and the step. */
+    juce::Image shot (const juce::String& step, const std::function<bool (const juce::Image&)>& isExpected = {})
+    {
+        return app.settledCapture (currentTestName() + "-" + step, isExpected);
+    }
+
+    /** Clicks an editor point and moves the pointer away, so nothing stays highlighted. */
+    void clickAt (juce::Point<float> editorPoint)
+    {
+        app.click (editorPoint);
+        app.parkPointer();
+    }
+
+    PedalLayout layout() { return PedalLayout (app.editorArea()); }
+
+    /** An editor area in screenshot coordinates, shrunk by a pixel against rounding at its edges. */
+    juce::Rectangle<int> inShot (juce::Rectangle<float> editorRect)
+    {
+        return editorRect.toNearestInt().reduced (1) + app.editorArea().getPosition();
+    }
+
+    juce::Rectangle<int> wholeEditor() { return app.editorArea(); }
+
+    StandaloneApp app { currentTestName() };
+    juce::Image before;
+};
+
+TEST_F (StandaloneAppTest, FootswitchTogglesTheLedAndNothingElse)
+{
+    const auto pedal = layout();
+    const auto led = inShot (pedal.led());
+
+    clickAt (pedal.footswitch().getCentre());
+    const auto switchedOff = shot ("switched-off", [&] (const auto& image) { return changedShare (before, image, led) > 0.2; });
+
+    EXPECT_GT (changedShare (before, switchedOff, led), 0.2) << "the LED did not change";
+    const auto lamp = inShot (pedal.led().withSizeKeepingCentre (0.3f * pedal.led().getWidth(), 0.3f * pedal.led().getHeight()));
+    EXPECT_LT (meanBrightness (switchedOff, lamp), 0.6 * meanBrightness (before, lamp)) << "the LED did not go dark";
+    for (auto other : { pedal.footswitch(), pedal.trebleKnob(), pedal.bassKnob(), pedal.volumeKnob(), pedal.aboutButton() })
+        EXPECT_TRUE (looksTheSame (before, switchedOff, inShot (other))) << "something besides the LED changed";
+
+    clickAt (pedal.footswitch().getCentre());
+    const auto switchedOn = shot ("switched-on", [&] (const auto& image) { return changedShare (switchedOff, image, led) > 0.2; });
+
+    EXPECT_TRUE (looksTheSame (before, switchedOn, wholeEditor())) << "a second click did not restore the pedal";
+}
+
+struct KnobDrag
+{
+    const char* name;
+    juce::Rectangle<float> (PedalLayout::*knob)() const;
+    float pixelsUp;
+};
+
+void PrintTo (const KnobDrag& drag, std::ostream* stream)
+{
+    *stream << drag.name;
+}
+
+class KnobDragTest : public StandaloneAppTest, public ::testing::WithParamInterface<KnobDrag>
+{
+};
+
+TEST_P (KnobDragTest, TurnsOnlyThatKnobAndTheOppositeDragTurnsItBack)
+{
+    const auto pedal = layout();
+    const auto knob = (pedal.*GetParam().knob)();
+    const auto knobArea = inShot (knob);
+    const auto grip = knob.getCentre();
+    const auto up = GetParam().pixelsUp;
+
+    app.drag (grip, grip.translated (0.0f, -up));
+    app.parkPointer();
+    const auto turned = shot ("turned", [&] (const auto& image) { return changedShare (before, image, knobArea) > 0.01; });
+
+    EXPECT_GT (changedShare (before, turned, knobArea), 0.01) << "the knob did not turn";
+    for (auto other : { pedal.trebleKnob(), pedal.bassKnob(), pedal.volumeKnob(), pedal.led() })
+        EXPECT_TRUE (other == knob || looksTheSame (before, turned, inShot (other))) << "another control changed";
+
+    app.drag (grip, grip.translated (0.0f, up));
+    app.parkPointer();
+    const auto back = shot ("back", [&] (const auto& image) { return looksTheSame (before, image, knobArea); });
+
+    EXPECT_TRUE (looksTheSame (before, back, wholeEditor())) << "the opposite drag did not turn it back";
+}
+
+INSTANTIATE_TEST_SUITE_P (Knobs, KnobDragTest,
+                          ::testing::Values (KnobDrag { "trebleUp", &PedalLayout::trebleKnob, 60.0f },
+                                             KnobDrag { "bassDown", &PedalLayout::bassKnob, -60.0f },
+                                             KnobDrag { "volumeUp", &PedalLayout::volumeKnob, 90.0f }),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+/** Black at 178 of 255 over the editor keeps 77 of every 255 of its brightness. */
+void expectVeiled (const juce::Image& plain, const juce::Image& veiled, juce::Rectangle<int> area)
+{
+    const auto kept = meanBrightness (veiled, area) / meanBrightness (plain, area);
+    EXPECT_NEAR (kept, 77.0 / 255.0, 0.05) << "not under the veil";
+}
+
+TEST_F (StandaloneAppTest, AboutOpensOverTheVeilAndAVeilClickClosesIt)
+{
+    const auto pedal = layout();
+    const auto popup = inShot (pedal.aboutPopup());
+
+    clickAt (pedal.aboutButton().getCentre());
+    const auto open = shot ("open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
+
+    EXPECT_GT (changedShare (before, open, popup), 0.5) << "no popup";
+    expectVeiled (before, open, inShot (pedal.trebleKnob()));
+    expectVeiled (before, open, inShot (pedal.footswitch()));
+
+    clickAt (pedal.veilSpot());
+    const auto closed = shot ("closed", [&] (const auto& image) { return looksTheSame (before, image, wholeEditor()); });
+
+    EXPECT_TRUE (looksTheSame (before, closed, wholeEditor())) << "the veil click left something behind";
+}
+
+TEST_F (StandaloneAppTest, SettingsOpensTheDeviceSettingsOverTheVeil)
+{
+    const auto pedal = layout();
+    const auto popup = inShot (pedal.settingsPopup());
+
+    clickAt (pedal.settingsButton().getCentre());
+    const auto open = shot ("open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
+
+    EXPECT_GT (changedShare (before, open, popup), 0.5) << "no popup";
+
+    // The popup's own background along its left margin, left of every label, under no veil.
+    const auto margin = pedal.settingsPopup();
+    const auto strip = inShot ({ margin.getX() + 0.015f * margin.getWidth(), margin.getY() + 0.3f * margin.getHeight(),
+                                 4.0f, 0.4f * margin.getHeight() });
+    for (int y = strip.getY(); y < strip.getBottom(); ++y)
+        ASSERT_EQ (open.getPixelAt (strip.getX(), y), juce::Colour (0xff1e1e1e)) << "at row " << y;
+
+    expectVeiled (before, open, inShot (pedal.aboutButton()));
+    expectVeiled (before, open, inShot (juce::Rectangle<float> (30.0f, 30.0f).withCentre (pedal.veilSpot())));
+
+    clickAt (pedal.veilSpot());
+    const auto closed = shot ("closed", [&] (const auto& image) { return looksTheSame (before, image, wholeEditor()); });
+
+    EXPECT_TRUE (looksTheSame (before, closed, wholeEditor())) << "the veil click left something behind";
+}
+
+TEST_F (StandaloneAppTest, CornerDragResizesAtTheRatio)
+{
+    // The width follows the corner and the height follows the width, however far down the
+    // corner goes.
+    struct CornerDrag
+    {
+        int right, down, widthChange;
+    };
+    const CornerDrag drags[] = { { -120, -20, -120 }, { 60, -80, 60 }, { 30, 150, 30 } };
+
+    const auto windowAtStart = app.windowArea();
+    auto editor = app.editorArea();
+    juce::Image latest;
+
+    for (const auto& move : drags)
+    {
+        SCOPED_TRACE (juce::String (move.right) + ", " + juce::String (move.down));
+        const auto grip = PedalLayout (editor).resizeGrip();
+        app.drag (grip, grip.translated (static_cast<float> (move.right), static_cast<float> (move.down)));
+        app.parkPointer();
+
+        const auto expectedWidth = editor.getWidth() + move.widthChange;
+        latest = shot ("resized-" + juce::String (move.right) + "-" + juce::String (move.down),
+                       [&] (const auto& image) { return image.getWidth() - 2 * StandaloneApp::windowBorder == expectedWidth; });
+        editor = app.editorArea();
+
+        EXPECT_EQ (editor.getWidth(), expectedWidth);
+        EXPECT_NEAR (editor.getHeight(), 1.6 * editor.getWidth(), 1.0) << editor.toString();
+        EXPECT_EQ (app.windowArea().getPosition(), windowAtStart.getPosition()) << "the window moved";
+    }
+
+    // The pedal is laid out afresh for the new size: its footswitch is where the
+    // proportions put it.
+    const auto pedal = layout();
+    const auto led = inShot (pedal.led());
+    clickAt (pedal.footswitch().getCentre());
+    const auto switchedOff = shot ("resized-switched-off", [&] (const auto& image) { return changedShare (latest, image, led) > 0.2; });
+
+    EXPECT_GT (changedShare (latest, switchedOff, led), 0.2) << "the footswitch was not where the layout put it";
+}
+} // namespace
