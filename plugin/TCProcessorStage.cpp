@@ -42,8 +42,13 @@ void TCProcessorStage::connectAllParameters()
     connect (trebleParameter, TREBLE_ID);
 }
 
-void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& spec)
+void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& requested)
 {
+    // A host that announces no block size still sends blocks (the processor then runs
+    // them one sample at a time); the oversampler and the convolutions need room for one.
+    auto spec = requested;
+    spec.maximumBlockSize = juce::jmax<std::uint32_t> (1, spec.maximumBlockSize);
+
     const auto processSpec = spec.toProcessSpec();
     auto& distortion = tc.distortion;
 

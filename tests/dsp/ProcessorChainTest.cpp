@@ -177,3 +177,20 @@ TEST (ProcessorChain, BlocksLongerThanPreparedSoundLikeTheHostSplitThem)
 
     EXPECT_TRUE (identical (longBlock, expected));
 }
+
+TEST (ProcessorChain, AHostThatAnnouncesNoBlockSizeStillGetsProcessedAudio)
+{
+    TCProcessor processor;
+    processor.prepareToPlay (44100.0, 0);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    fillTestSignal (buffer, 0, 44100.0);
+    const juce::AudioBuffer<float> original (buffer);
+    processor.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
+    EXPECT_FALSE (identical (buffer, original));
+}
