@@ -59,4 +59,16 @@ inline double meanBrightness (const juce::Image& image, juce::Rectangle<int> are
     const auto count = forEachPixelPair (image, image, area, [&] (auto p, auto) { sum += p.getPerceivedBrightness(); });
     return count > 0 ? sum / count : 0.0;
 }
+/** True when red clearly outweighs green and blue over the area. */
+inline bool isMostlyRed (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double red = 0.0, green = 0.0, blue = 0.0;
+    forEachPixelPair (image, image, area, [&] (auto p, auto)
+    {
+        red += p.getRed();
+        green += p.getGreen();
+        blue += p.getBlue();
+    });
+    return red > 2.0 * std::max (green, blue);
+}
 } // namespace PixelChecks

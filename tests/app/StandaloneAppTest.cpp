@@ -1,4 +1,4 @@
-#include "tests/app/PedalLayout.h"
+#include "tests/app/EditorLayout.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/StandaloneApp.h"
 
@@ -7,6 +7,7 @@
 namespace
 {
 using PixelChecks::changedShare;
+using PixelChecks::isMostlyRed;
 using PixelChecks::looksTheSame;
 using PixelChecks::meanBrightness;
 
@@ -42,7 +43,7 @@ protected:
         app.parkPointer();
     }
 
-    PedalLayout layout() { return PedalLayout (app.editorArea()); }
+    EditorLayout layout() { return EditorLayout (app.editorArea()); }
 
     /** An editor area in screenshot coordinates, shrunk by a pixel against rounding at its edges. */
     juce::Rectangle<int> inShot (juce::Rectangle<float> editorRect)
@@ -79,7 +80,7 @@ TEST_F (StandaloneAppTest, FootswitchTogglesTheLedAndNothingElse)
 struct KnobDrag
 {
     const char* name;
-    juce::Rectangle<float> (PedalLayout::*knob)() const;
+    juce::Rectangle<float> (EditorLayout::*knob)() const;
     float pixelsUp;
 };
 
@@ -116,9 +117,9 @@ TEST_P (KnobDragTest, TurnsOnlyThatKnobAndTheOppositeDragTurnsItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P (Knobs, KnobDragTest,
-                          ::testing::Values (KnobDrag { "trebleUp", &PedalLayout::trebleKnob, 60.0f },
-                                             KnobDrag { "bassDown", &PedalLayout::bassKnob, -60.0f },
-                                             KnobDrag { "volumeUp", &PedalLayout::volumeKnob, 90.0f }),
+                          ::testing::Values (KnobDrag { "trebleUp", &EditorLayout::trebleKnob, 60.0f },
+                                             KnobDrag { "bassDown", &EditorLayout::bassKnob, -60.0f },
+                                             KnobDrag { "volumeUp", &EditorLayout::volumeKnob, 90.0f }),
                           [] (const auto& test) { return std::string (test.param.name); });
 
 /** Black at 178 of 255 over the editor keeps 77 of every 255 of its brightness. */
@@ -172,6 +173,27 @@ TEST_F (StandaloneAppTest, SettingsOpensTheDeviceSettingsOverTheVeil)
     EXPECT_TRUE (looksTheSame (before, closed, wholeEditor())) << "the veil click left something behind";
 }
 
+TEST_F (StandaloneAppTest, SettingsMuteToggleUnmutesTheInputAndTheWarningBarGoes)
+{
+    const auto editor = layout();
+    const auto popup = inShot (editor.settingsPopup());
+    const auto mute = inShot (editor.settingsMuteButton());
+
+    clickAt (editor.settingsButton().getCentre());
+    const auto open = shot ("open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
+    EXPECT_TRUE (isMostlyRed (open, mute)) << "the app's input does not start muted";
+
+    // JUCE's wrapper shows a 30-pixel warning bar over the editor while the input is muted.
+    constexpr int warningBarHeight = 30;
+    const auto openHeight = open.getHeight();
+    clickAt (editor.settingsMuteButton().getCentre());
+    const auto unmuted = shot ("unmuted", [&] (const auto& image) { return image.getHeight() < openHeight; });
+
+    EXPECT_EQ (unmuted.getHeight(), openHeight - warningBarHeight) << "the warning bar did not go";
+    EXPECT_EQ (unmuted.getWidth(), open.getWidth());
+    EXPECT_FALSE (isMostlyRed (unmuted, mute.translated (0, -warningBarHeight))) << "the toggle still shows MUTED";
+}
+
 TEST_F (StandaloneAppTest, CornerDragResizesAtTheRatio)
 {
     // The width follows the corner and the height follows the width, however far down the
@@ -189,7 +211,7 @@ TEST_F (StandaloneAppTest, CornerDragResizesAtTheRatio)
     for (const auto& move : drags)
     {
         SCOPED_TRACE (juce::String (move.right) + ", " + juce::String (move.down));
-        const auto grip = PedalLayout (editor).resizeGrip();
+        const auto grip = EditorLayout (editor).resizeGrip();
         app.drag (grip, grip.translated (static_cast<float> (move.right), static_cast<float> (move.down)));
         app.parkPointer();
 

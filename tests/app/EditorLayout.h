@@ -2,11 +2,12 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** Where the pedal's controls and popups sit in an editor of a given size, worked out from
-    the editor's proportions on their own, so a mouse can aim at them from outside. */
-struct PedalLayout
+/** Where the pedal's controls, the top bar's buttons and the popups sit in an editor of a
+    given size, worked out from the editor's proportions on their own, so a mouse can aim at
+    them from outside. */
+struct EditorLayout
 {
-    explicit PedalLayout (juce::Rectangle<int> editorSize)
+    explicit EditorLayout (juce::Rectangle<int> editorSize)
         : width (static_cast<float> (editorSize.getWidth())),
           height (static_cast<float> (editorSize.getHeight()))
     {
@@ -52,6 +53,15 @@ struct PedalLayout
     }
     juce::Rectangle<float> aboutPopup() const { return centred (0.42f * height, 0.35f * height); }
     juce::Rectangle<float> settingsPopup() const { return centred (0.9f * width, 0.65f * height); }
+
+    /** The settings popup's mute toggle, in the row at its top; the popup scales its rows
+        by the editor's width. */
+    juce::Rectangle<float> settingsMuteButton() const
+    {
+        const auto popup = settingsPopup();
+        const auto scale = 1.35f * width;
+        return { popup.getX() + 0.25f * popup.getWidth(), popup.getY() + 0.02f * scale, 0.2f * popup.getWidth(), 0.045f * scale };
+    }
 
     /** A spot on the veil outside every popup, clear of the resize corner. */
     juce::Point<float> veilSpot() const { return { 0.03f * width, 0.9f * height }; }
