@@ -59,6 +59,18 @@ inline double meanBrightness (const juce::Image& image, juce::Rectangle<int> are
     const auto count = forEachPixelPair (image, image, area, [&] (auto p, auto) { sum += p.getPerceivedBrightness(); });
     return count > 0 ? sum / count : 0.0;
 }
+/** True for a window that shows nothing yet: every pixel the colour of the first. */
+inline bool isBlank (const juce::Image& image)
+{
+    if (! image.isValid())
+        return true;
+
+    const auto first = image.getPixelAt (0, 0);
+    bool blank = true;
+    forEachPixelPair (image, image, image.getBounds(), [&] (auto p, auto) { blank = blank && p == first; });
+    return blank;
+}
+
 /** True when red clearly outweighs green and blue over the area. */
 inline bool isMostlyRed (const juce::Image& image, juce::Rectangle<int> area)
 {

@@ -1,5 +1,7 @@
 #include "tests/app/StandaloneApp.h"
 
+#include "tests/app/PixelChecks.h"
+
 #include <chrono>
 #include <thread>
 
@@ -84,7 +86,9 @@ bool StandaloneApp::start()
     // are measured against it, so a wrong height after a resize shows as a wrong ratio.
     editorTop = window.getHeight() - windowBorder - static_cast<int> (1.6f * static_cast<float> (editorWidth));
 
-    return settledCapture (name + "-start").isValid();
+    // A window mapped but not painted yet is one flat colour, and can stay so for a while on
+    // a busy machine.
+    return ! PixelChecks::isBlank (settledCapture (name + "-start", [] (const auto& image) { return ! PixelChecks::isBlank (image); }));
 }
 
 juce::Rectangle<int> StandaloneApp::readWindowArea()

@@ -29,6 +29,11 @@ protected:
         before = shot ("before");
     }
 
+    void TearDown() override
+    {
+        EXPECT_TRUE (app.isRunning()) << "the app quit or crashed";
+    }
+
     /** The window as it looks once settled (and, given a condition, once that holds),
         saved as a screenshot named after the test and the step. */
     juce::Image shot (const juce::String& step, const std::function<bool (const juce::Image&)>& isExpected = {})
@@ -232,6 +237,6 @@ TEST_F (StandaloneAppTest, CornerDragResizesAtTheRatio)
     clickAt (pedal.footswitch().getCentre());
     const auto switchedOff = shot ("resized-switched-off", [&] (const auto& image) { return changedShare (latest, image, led) > 0.2; });
 
-    EXPECT_GT (changedShare (latest, switchedOff, led), 0.2) << "the footswitch was not where the layout put it";
+    EXPECT_GT (changedShare (latest, switchedOff, led), 0.2) << "a click where the layout puts the footswitch did not toggle the LED";
 }
 } // namespace
