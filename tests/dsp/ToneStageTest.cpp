@@ -159,6 +159,37 @@ TEST (ToneControl, ResetClearsThePreampButKeepsTheShelves)
     EXPECT_EQ (silence.getMagnitude (0, 128), 0.0f); // everything else was cleared
 }
 
+TEST (ToneControl, AMonoBlockRunsOnlyTheFirstChannelFilter)
+{
+    // A stereo-prepared chain fed a mono block must leave the second channel filters'
+    // state alone: a later stereo block then sounds on channel 1 as if it were its first.
+    TCProcessor monoThenStereo, stereoOnly;
+    for (auto* p : { &monoThenStereo, &stereoOnly })
+        corvane::test::prepareSettled (*p, 44100.0, 128);
+
+    auto mono = noise (1, 128, 40);
+    process (monoThenStereo.stage, mono);
+
+    auto& shelvesA = monoThenStereo.stage.tc;
+    auto& shelvesB = stereoOnly.stage.tc;
+    juce::AudioBuffer<float> a (2, 64), b (2, 64);
+    a.clear();
+    b.clear();
+    a.setSample (1, 0, 1.0f);
+    b.setSample (1, 0, 1.0f);
+    for (auto* filters : { &shelvesA.bassFilter, &shelvesA.trebleFilter })
+    {
+        juce::dsp::AudioBlock<float> block (a);
+        filters->process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+    for (auto* filters : { &shelvesB.bassFilter, &shelvesB.trebleFilter })
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        filters->process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+    EXPECT_EQ (0, std::memcmp (a.getReadPointer (1), b.getReadPointer (1), sizeof (float) * 64));
+}
+
 TEST (ProcessingStage, PassesAudioUnchangedBeforeThePreparation)
 {
     TCProcessor processor;
