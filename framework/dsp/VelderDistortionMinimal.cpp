@@ -1,5 +1,30 @@
 #include "framework/dsp/VelderDistortionMinimal.h"
 
+namespace
+{
+// The pre-gain (ramped or constant, the same sequence on every channel) and softClip, as
+// the oversampler's fused last stage applies them one upsampled sample at a time.
+struct RampedSoftClip
+{
+    float gains[VelderOversampling::numChannels];
+    float step;
+    bool ramps;
+    bool unity;
+
+    float operator() (size_t channel, float x) noexcept
+    {
+        if (ramps)
+        {
+            const auto y = softClip (x * gains[channel]);
+            gains[channel] += step;
+            return y;
+        }
+
+        return unity ? softClip (x) : softClip (x * gains[channel]);
+    }
+};
+} // namespace
+
 VelderDistortionMinimal::VelderDistortionMinimal() = default;
 
 void VelderDistortionMinimal::setDrive (float newDrive) noexcept
@@ -20,11 +45,24 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
     inputConvolution.process (context);
 
     auto& block = context.getOutputBlock();
-    const auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
 
-    applyPreGainAndShape (upsampled);
+    if (waveShaper == &softClip)
+    {
+        // The same arithmetic as the three steps below, without storing the 8-times signal.
+        const auto target = (drive + 1.0f) * preGainScale;
+        const auto start = previousPreGain;
+        previousPreGain = target;
 
-    oversampling.processSamplesDown (block);
+        const auto numUpsampled = static_cast<float> (block.getNumSamples() * oversampling.getOversamplingFactor());
+        RampedSoftClip shape { { start, start }, (target - start) / numUpsampled, target != start, start == 1.0f };
+        oversampling.processSamplesUpShapedDown (block, shape);
+    }
+    else
+    {
+        const auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
+        applyPreGainAndShape (upsampled);
+        oversampling.processSamplesDown (block);
+    }
 
     applyRampedGain (block, previousPostGain, postGain);
     previousPostGain = postGain;

@@ -141,6 +141,47 @@ TEST (Distortion, DirectClipEqualsTheShaperThroughItsPointer)
     }
 }
 
+TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
+{
+    // With softClip the last oversampling stage goes up, through the drive and down again
+    // sample by sample; through any other pointer it stores the 8-times block and runs
+    // up, gain and clip, and down as separate passes. Both must agree to the bit, across
+    // ramps, constant gains, mono and stereo.
+    auto (*const viaPointer) (float) -> float = [] (float x) { return softClip (x); };
+
+    for (const auto& [channels, scale] : { std::pair { 1, 10.0f }, std::pair { 2, 10.0f }, std::pair { 2, 1.0f } })
+    {
+        VelderDistortionMinimal fused, stepByStep;
+        stepByStep.waveShaper = viaPointer;
+        for (auto* d : { &fused, &stepByStep })
+        {
+            d->oversampling.initProcessing (96);
+            d->preGainScale = scale; // with 1, drive 0 gives a pre-gain of exactly 1
+        }
+
+        const float drives[] { 8.6f, 8.6f, 0.0f, 0.0f, 24.0f, 24.0f, -1.0f, -1.0f };
+        for (size_t block = 0; block < std::size (drives); ++block)
+        {
+            juce::AudioBuffer<float> a (channels, 96 - 7 * (int) block);
+            for (int channel = 0; channel < channels; ++channel)
+                for (int i = 0; i < a.getNumSamples(); ++i)
+                    a.setSample (channel, i, 0.3f * std::sin (0.07f * static_cast<float> (i + 11 * channel) + static_cast<float> (block)));
+            juce::AudioBuffer<float> b (a);
+
+            for (auto* d : { &fused, &stepByStep })
+                d->setDrive (drives[block]);
+
+            juce::dsp::AudioBlock<float> blockA (a), blockB (b);
+            fused.process (juce::dsp::ProcessContextReplacing<float> (blockA));
+            stepByStep.process (juce::dsp::ProcessContextReplacing<float> (blockB));
+
+            for (int channel = 0; channel < channels; ++channel)
+                ASSERT_EQ (0, std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()))
+                    << channels << " channels, scale " << scale << ", block " << block;
+        }
+    }
+}
+
 TEST (Distortion, DriveChangeRampsThePostGainAcrossTheNextBlock)
 {
     KestryTCDistortion distortion;
