@@ -10,7 +10,9 @@ build="${CORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 jobs="${CORVANE_JOBS:-$(nproc)}"
 
-sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# JUCE calls FFTW (here our allocation-free bridge to it) through function pointers of
+# types private to JUCE, which no definition can match: clang's function-type check is off.
+sanitizers="-fsanitize=address,undefined -fno-sanitize=function -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
