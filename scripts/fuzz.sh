@@ -1,30 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer
-# on) in build-fuzz/ and runs each for a bounded time, seeded from tests/fuzz/corpus/.
+# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer on,
+# in the build-asan/ tree of scripts/sanitize.sh) and runs each for a bounded time, seeded
+# from tests/fuzz/corpus/.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]      (default 60)
-# New inputs go to build-fuzz/corpus/<target>/, crashing inputs to build-fuzz/findings/.
+# New inputs go to build-asan/corpus/<target>/, crashing inputs to build-asan/findings/;
+# a finding worth keeping goes into tests/fuzz/corpus/ with a telling name.
 # Exits non-zero when a target finds a crash or a broken check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+build="${CORVANE_ASAN_BUILD_DIR:-$root/build-asan}"
 seconds="${1:-60}"
-jobs="${CORVANE_JOBS:-$(nproc)}"
 
-# JUCE calls FFTW (here our allocation-free bridge to it) through function pointers of
-# types private to JUCE, which no definition can match: clang's function-type check is off.
-sanitizers="-fsanitize=address,undefined -fno-sanitize=function -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
-    -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-    -DCMAKE_MODULE_LINKER_FLAGS="$sanitizers" \
-    -DCORVANE_BUILD_FUZZERS=ON -DCORVANE_BUILD_BENCHMARKS=OFF > /dev/null
+# The fuzz targets live in the AddressSanitizer tree, built with coverage for libFuzzer.
+"$root/scripts/sanitize.sh" address --build-only
 
 targets=(state_chunk parameter_text)
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/corvane_fuzz_}"
-
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitizers/ubsan.supp}"
 mkdir -p "$build/findings"
