@@ -54,7 +54,7 @@ const juce::PluginDescription* PluginHost::find (const ShippedFormat& format) co
     return it == descriptions.end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> PluginHost::load (const ShippedFormat& format, double sampleRate, int blockSize)
+std::unique_ptr<juce::AudioPluginInstance> PluginHost::load (const ShippedFormat& format, double sampleRate, int blockSize, int channels)
 {
     const auto* description = find (format);
     if (description == nullptr)
@@ -62,17 +62,50 @@ std::unique_ptr<juce::AudioPluginInstance> PluginHost::load (const ShippedFormat
 
     juce::String error;
     auto instance = formats.createPluginInstance (*description, sampleRate, blockSize, error);
-    if (instance != nullptr)
+    if (instance == nullptr)
+        return {};
+
+    const auto set = juce::AudioChannelSet::canonicalChannelSet (channels);
+    if (instance->getBusesLayout().getMainInputChannelSet() != set || instance->getBusesLayout().getMainOutputChannelSet() != set)
     {
-        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        instance->prepareToPlay (sampleRate, blockSize);
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        if (! instance->setBusesLayout (layout))
+            return {};
     }
+
+    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
     return instance;
+}
+
+namespace
+{
+std::unique_ptr<PluginHost>& hostInstance()
+{
+    static std::unique_ptr<PluginHost> host;
+    return host;
+}
+
+struct SharedHostLifetime : ::testing::Environment
+{
+    void TearDown() override { hostInstance().reset(); }
+};
+
+[[maybe_unused]] const auto* sharedHostLifetime = ::testing::AddGlobalTestEnvironment (new SharedHostLifetime());
+} // namespace
+
+PluginHost& sharedHost()
+{
+    if (hostInstance() == nullptr)
+        hostInstance() = std::make_unique<PluginHost>();
+    return *hostInstance();
 }
 
 std::unique_ptr<juce::AudioPluginInstance> HostedPluginTest::load (double sampleRate, int blockSize)
 {
-    auto instance = host->load (GetParam(), sampleRate, blockSize);
+    auto instance = sharedHost().load (GetParam(), sampleRate, blockSize);
     EXPECT_NE (instance, nullptr) << GetParam().label << " bundle did not load: " << GetParam().bundlePath;
     return instance;
 }
@@ -111,24 +144,36 @@ void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, 
 
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& signal, int blockSize)
 {
+    return render (plugin, signal, std::vector<int> { blockSize });
+}
+
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& signal,
+                                 const std::vector<int>& blockSizes, const BeforeBlock& beforeBlock)
+{
     const auto channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    const auto largest = *std::max_element (blockSizes.begin(), blockSizes.end());
     juce::AudioBuffer<float> output (plugin.getTotalNumOutputChannels(), signal.getNumSamples());
-    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::AudioBuffer<float> block (channels, largest);
     juce::MidiBuffer midi;
 
-    for (auto start = 0; start < signal.getNumSamples(); start += blockSize)
+    auto blockIndex = 0;
+    for (auto start = 0; start < signal.getNumSamples(); ++blockIndex)
     {
-        const auto length = juce::jmin (blockSize, signal.getNumSamples() - start);
+        const auto length = juce::jmin (blockSizes[static_cast<size_t> (blockIndex) % blockSizes.size()], signal.getNumSamples() - start);
         block.setSize (channels, length, false, false, true);
         block.clear();
         for (auto channel = 0; channel < juce::jmin (signal.getNumChannels(), plugin.getTotalNumInputChannels()); ++channel)
             block.copyFrom (channel, 0, signal, channel, start, length);
+
+        if (beforeBlock != nullptr)
+            beforeBlock (start);
 
         midi.clear();
         plugin.processBlock (block, midi);
 
         for (auto channel = 0; channel < output.getNumChannels(); ++channel)
             output.copyFrom (channel, start, block, channel, 0, length);
+        start += length;
     }
     return output;
 }
@@ -149,4 +194,22 @@ juce::AudioBuffer<float> testSignal (int numChannels, int numSamples, double sam
         }
     }
     return signal;
+}
+
+float maxAbsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int startSample)
+{
+    auto worst = 0.0f;
+    for (auto channel = 0; channel < juce::jmin (a.getNumChannels(), b.getNumChannels()); ++channel)
+        for (auto i = startSample; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
+            worst = juce::jmax (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+    return worst;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (auto i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
 }

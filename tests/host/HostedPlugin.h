@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,25 +34,24 @@ public:
     /** What the host's scan reported for the bundle, or nullptr when it found nothing. */
     const juce::PluginDescription* find (const ShippedFormat& format) const;
 
-    /** A new instance, already prepared for the given rate and block size. */
-    std::unique_ptr<juce::AudioPluginInstance> load (const ShippedFormat& format, double sampleRate, int blockSize);
+    /** A new instance with `channels` on each side (1 or 2), prepared for the given rate
+        and announced block size; nullptr when it does not load or refuses the layout. */
+    std::unique_ptr<juce::AudioPluginInstance> load (const ShippedFormat& format, double sampleRate, int blockSize, int channels = 2);
 
 private:
     juce::AudioPluginFormatManager formats;
     std::map<juce::String, juce::PluginDescription> descriptions; // by ShippedFormat::label
 };
 
-/** Every test of a built bundle: one shared host per suite, each test run once per format. */
+/** The host every test shares: scanned once, gone before JUCE shuts down. */
+PluginHost& sharedHost();
+
+/** Every test of a built bundle that runs once per format. */
 class HostedPluginTest : public ::testing::TestWithParam<ShippedFormat>
 {
 protected:
-    static void SetUpTestSuite() { host = std::make_unique<PluginHost>(); }
-    static void TearDownTestSuite() { host.reset(); }
-
     /** Loads the bundle of this test's format; fails the test when it does not load. */
     std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512);
-
-    static inline std::unique_ptr<PluginHost> host;
 };
 
 /** Test names read "VST3" and "LV2". */
@@ -70,5 +70,19 @@ void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, 
 /** Runs `signal` through the plug-in in blocks of `blockSize` samples and returns the output. */
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& signal, int blockSize);
 
+/** Called before each block with the position of its first sample, as host automation. */
+using BeforeBlock = std::function<void (int startSample)>;
+
+/** The same with block sizes taken in turn from `blockSizes`, as hosts that vary them do. */
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& signal,
+                                 const std::vector<int>& blockSizes, const BeforeBlock& beforeBlock = {});
+
 /** A few seconds' worth of a guitar-like test signal: decaying partials, different per channel. */
 juce::AudioBuffer<float> testSignal (int numChannels, int numSamples, double sampleRate);
+
+/** The largest sample difference between two buffers over their common channels, from
+    `startSample` on. */
+float maxAbsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int startSample = 0);
+
+/** True when no sample is NaN or infinite. */
+bool allFinite (const juce::AudioBuffer<float>& buffer);

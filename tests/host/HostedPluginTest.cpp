@@ -19,24 +19,6 @@ const ExpectedParameter expectedParameters[] = {
     { "Volume", -3.4f / 24.0f + 0.5f, "-3.4" },
 };
 
-float maxAbsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    auto worst = 0.0f;
-    for (auto channel = 0; channel < juce::jmin (a.getNumChannels(), b.getNumChannels()); ++channel)
-        for (auto i = 0; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
-            worst = juce::jmax (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
-    return worst;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (auto i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
-}
-
 bool isLv2 (const ShippedFormat& format)
 {
     return juce::String (format.label) == "LV2";
@@ -54,7 +36,7 @@ using HostView = HostedPluginTest;
 
 TEST_P (HostView, ShowsNameBusesTailAndMidi)
 {
-    const auto* description = host->find (GetParam());
+    const auto* description = sharedHost().find (GetParam());
     ASSERT_NE (description, nullptr) << "the host's scan did not find " << GetParam().bundlePath;
     EXPECT_EQ (description->name, "Corvane");
     EXPECT_EQ (description->manufacturerName, "Velder DSP");

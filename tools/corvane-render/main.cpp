@@ -190,6 +190,10 @@ void render (const RenderOptions& options)
     if (const auto error = renderer.configure (input.channels, input.sampleRate, options.blockSize); error.isNotEmpty())
         throw RenderError { error };
 
+    // No audio deadline offline: install the preamp responses now rather than letting the
+    // background loader crossfade them in, so every render of an input is the same.
+    processor.stage.installQueuedImpulseResponses (processor.getSpec());
+
     AtomicOutput output (options.output);
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
         output.stream.get(), input.sampleRate, static_cast<unsigned int> (input.channels),
