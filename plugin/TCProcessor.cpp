@@ -192,16 +192,18 @@ void TCProcessor::setStateInformation (const void* data, int sizeInBytes)
     // JUCE would reset a parameter that the document does not name to its default; a
     // restore must leave it as it is, so it gets a child holding its current value.
     auto restored = juce::ValueTree::fromXml (*xml);
+
+    // A value of "nan" passes JUCE's range limit; it counts as a missing value, in every
+    // child that names a parameter (JUCE binds each of them in turn).
+    for (auto child : restored)
+        if (valueTreeState.getParameter (child.getProperty ("id").toString()) != nullptr
+            && child.hasProperty ("value") && std::isnan (static_cast<float> (child.getProperty ("value"))))
+            child.removeProperty ("value", nullptr);
+
     for (auto* parameter : getParameters())
     {
         const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-        auto child = restored.getChildWithProperty ("id", id);
-
-        // A value of "nan" passes JUCE's range limit; it counts as a missing value.
-        if (child.hasProperty ("value") && std::isnan (static_cast<float> (child.getProperty ("value"))))
-            child.removeProperty ("value", nullptr);
-
-        if (! child.isValid())
+        if (! restored.getChildWithProperty ("id", id).isValid())
             restored.appendChild (juce::ValueTree ("PARAM", { { "id", id },
                                                               { "value", valueTreeState.getRawParameterValue (id)->load() } }),
                                   nullptr);
