@@ -12,6 +12,12 @@
 #include <random>
 #include <thread>
 
+namespace juce
+{
+    // JUCE's own message-loop step, to deliver what is queued.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
 enum class Blocks { fixed, varying, otherThanAnnounced };
@@ -297,14 +303,18 @@ TEST_P (HostedInstances, EditorOpensAndClosesManyTimesWhileAudioRuns)
         }
     });
 
+    // Every queued message is delivered before a window closes: JUCE's own LV2 host
+    // (XEmbedComponent) queues callbacks that would otherwise outlive the window.
+    const auto deliverPending = [] { while (juce::dispatchNextMessageOnSystemQueue (true)) {} };
     for (auto i = 0; i < 15; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
         setParameter (*plugin, "Bass", static_cast<float> (i % 2));
+        deliverPending();
     }
 
     playing = false;
