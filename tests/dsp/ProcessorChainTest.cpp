@@ -116,8 +116,8 @@ TEST_P (ProcessorChainRealtime, NeverAllocatesOrLocksInProcessBlockEvenWhenParam
         ASSERT_EQ (guard.heapCalls(), 0u) << "block " << block << ": " << guard.firstViolation();
         ASSERT_EQ (guard.blockingCalls(), 0u) << "block " << block << ": " << guard.firstViolation();
 
-        if (block % 40 == 0)
-            juce::Thread::sleep (1); // lets the loader thread run on a busy machine
+        if (block % 10 == 0)
+            juce::Thread::sleep (1); // gives the loader thread time to hand over its engines
     }
 }
 
