@@ -118,7 +118,7 @@ TEST (ImpulseResponses, InputSideIsTheMeasuredBandPass)
     const MagnitudePoint points[] { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 },
                                     { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
     for (const auto& point : points)
-        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 1.5) << point.frequency << " Hz";
+        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 1.0) << point.frequency << " Hz";
 
     for (auto f = 100.0; f <= 850.0; f *= 1.02)
         EXPECT_GT (magnitudeDb (h, f) - reference, -3.0 - 1.5) << f << " Hz";
@@ -126,22 +126,22 @@ TEST (ImpulseResponses, InputSideIsTheMeasuredBandPass)
     EXPECT_LT (maximumDb (h, 1.0, 25.0) - reference, -50.0 + 1.5);
     EXPECT_LT (maximumDb (h, 13000.0, 22050.0) - reference, -50.0 + 1.5);
 
-    // A fast rise to the peak of 32511 at sample 5, one deep negative swing about 22
-    // samples later, then a slow decay.
+    // A fast rise to the peak of 32511 at sample 5, one deep negative swing at sample 27,
+    // then a slow decay.
     const double onset[] { 87, 926, 4448, 12776, 24377 };
     for (int n = 0; n < 5; ++n)
     {
-        EXPECT_NEAR (h[(size_t) n], onset[n], 0.1 * fullScale) << "sample " << n;
+        EXPECT_NEAR (h[(size_t) n], onset[n], 2.0) << "sample " << n;
         EXPECT_LT (h[(size_t) n], h[(size_t) n + 1]) << "sample " << n;
     }
     EXPECT_EQ (h[5], 32511.0);
     EXPECT_EQ (std::max_element (h.begin(), h.end()) - h.begin(), 5);
 
     const auto trough = std::min_element (h.begin(), h.end()) - h.begin();
-    EXPECT_NEAR (static_cast<double> (trough), 27.0, 3.0);
-    EXPECT_NEAR (h[(size_t) trough], -10886.0, 0.25 * 10886.0);
-    EXPECT_NEAR (lastIndexAtLeast (h, 0.1), 49, 20);
-    EXPECT_NEAR (lastIndexAtLeast (h, 0.01), 598, 60);
+    EXPECT_NEAR (static_cast<double> (trough), 27.0, 1.0);
+    EXPECT_NEAR (h[(size_t) trough], -10886.0, 0.02 * 10886.0);
+    EXPECT_NEAR (lastIndexAtLeast (h, 0.1), 49, 2);
+    EXPECT_NEAR (lastIndexAtLeast (h, 0.01), 598, 3);
 }
 
 TEST (ImpulseResponses, OutputSideIsNearlyFlatWithALatePeak)
@@ -154,7 +154,7 @@ TEST (ImpulseResponses, OutputSideIsNearlyFlatWithALatePeak)
 
     const MagnitudePoint points[] { { 20, -11 }, { 10000, -6 }, { 12900, -7.4 }, { 16300, -22 }, { 20500, -65 } };
     for (const auto& point : points)
-        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 1.5) << point.frequency << " Hz";
+        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 1.0) << point.frequency << " Hz";
 
     for (auto f = 32.0; f <= 6400.0; f *= 1.02)
         EXPECT_GT (magnitudeDb (h, f) - reference, -2.6 - 1.5) << f << " Hz";
@@ -164,14 +164,13 @@ TEST (ImpulseResponses, OutputSideIsNearlyFlatWithALatePeak)
         EXPECT_LT (std::abs (h[(size_t) n]), 0.02 * fullScale) << "sample " << n;
     EXPECT_EQ (h[70], 32512.0);
     EXPECT_EQ (std::max_element (h.begin(), h.end()) - h.begin(), 70);
-    EXPECT_NEAR (h[69], 30581.0, 0.02 * fullScale);
-    EXPECT_NEAR (lastIndexAtLeast (h, 0.1), 77, 8);
-    EXPECT_NEAR (lastIndexAtLeast (h, 0.01), 171, 10);
+    EXPECT_NEAR (h[69], 30581.0, 2.0);
+    EXPECT_NEAR (lastIndexAtLeast (h, 0.1), 77, 2);
+    EXPECT_NEAR (lastIndexAtLeast (h, 0.01), 171, 3);
 
     // The tail settles on a small negative offset.
     double tail = 0;
     for (int n = numSamples - 100; n < numSamples; ++n)
         tail += h[(size_t) n] / 100.0;
-    EXPECT_LT (tail, 0.0);
-    EXPECT_GT (tail, -0.01 * fullScale);
+    EXPECT_NEAR (tail, -43.0, 3.0);
 }

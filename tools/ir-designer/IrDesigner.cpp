@@ -6,6 +6,8 @@
 // - Output side: a linear-phase kernel for the top octave around the late peak, through
 //   low-frequency sections whose parameters are fitted (Nelder-Mead) to the measured
 //   points, the tail and the ringing.
+// - Both then move onto their time-domain landmarks (rise, peak, trough, last samples above
+//   10 % and 1 %, tail offset) by alternating projections that keep the magnitude close.
 //
 // Everything is deterministic, so rerunning the tool rewrites the same bytes.
 //
@@ -518,6 +520,171 @@ Params start()
 
 
 //==============================================================================
+// Landmark refinement: the designs above get the magnitude right but the time-domain
+// landmarks only roughly. Alternating projections (Gerchberg-Saxton style) move the
+// samples onto the landmarks while keeping the magnitude inside a narrow band around the
+// design's own curve, corrected so that it passes exactly through the measured points.
+namespace refine
+{
+constexpr size_t fftSize = 8192;
+constexpr double unbounded = 1e9;
+
+/** Per-sample bounds, a floor on the magnitude of a few samples (the last ones above a
+    threshold) and the mean of the last samples (the constant tail offset). */
+struct TimeLimits
+{
+    Response lowest = Response (length, -unbounded), highest = Response (length, unbounded), magnitudeAtLeast = Response (length, 0.0);
+    int peakAt = -1, tailSamples = 0;
+    double tailMean = 0;
+
+    void pin (int n, double v) { lowest[(size_t) n] = highest[(size_t) n] = v; }
+
+    void bound (int from, int to, double lo, double hi)
+    {
+        for (int n = from; n < to; ++n)
+        {
+            lowest[(size_t) n] = std::max (lowest[(size_t) n], lo);
+            highest[(size_t) n] = std::min (highest[(size_t) n], hi);
+        }
+    }
+
+    /** Sample n is the last one reaching the level: it reaches it, the later ones stay below. */
+    void lastAtLeast (int n, double fraction)
+    {
+        const auto level = std::ceil (fraction * fullScale);
+        magnitudeAtLeast[(size_t) n] = level;
+        bound (n + 1, length, -(level - 1), level - 1);
+    }
+
+    void apply (Response& h) const
+    {
+        if (tailSamples > 0)
+        {
+            double mean = 0;
+            for (int n = length - tailSamples; n < length; ++n)
+                mean += h[(size_t) n] / tailSamples;
+            for (int n = length - tailSamples; n < length; ++n)
+                h[(size_t) n] += tailMean - mean;
+        }
+        for (size_t n = 0; n < h.size(); ++n)
+        {
+            auto& v = h[n];
+            if (std::abs (v) < magnitudeAtLeast[n])
+                v = v < 0 ? -magnitudeAtLeast[n] : magnitudeAtLeast[n];
+            v = std::clamp (v, lowest[n], highest[n]);
+        }
+    }
+};
+
+std::vector<std::complex<double>> spectrum (const Response& h)
+{
+    std::vector<std::complex<double>> c (fftSize);
+    for (size_t n = 0; n < h.size(); ++n)
+        c[n] = h[n];
+    fft (c, false);
+    return c;
+}
+
+/** The band the magnitude has to stay in, per FFT bin: the design's curve times a
+    correction through the measured points (dB against log frequency), allowed to fall
+    by downDb and to rise by upDb (little, and as little to fall within a factor
+    holdMaximumWithin of the reference, so the maximum stays where it is). Below quietDb
+    under the reference the curve, lowered by 2 dB, is only a ceiling; below ignoreBelowHz
+    nothing is asked. */
+struct Band
+{
+    std::vector<double> lowest, highest;
+};
+
+Band bandAround (const Response& design, double referenceHz, const std::vector<MagnitudePoint>& points,
+                 double downDb, double upDb, double holdMaximumWithin, double quietDb, double ignoreBelowHz)
+{
+    const auto reference = magnitudeDb (design, referenceHz);
+    std::vector<Anchor> correction { { referenceHz, 0 } };
+    for (auto& p : points)
+        correction.push_back ({ p.frequency, p.db - (magnitudeDb (design, p.frequency) - reference) });
+    std::sort (correction.begin(), correction.end(), [] (auto& a, auto& b) { return a.frequency < b.frequency; });
+
+    const auto c = spectrum (design);
+    Band band { std::vector<double> (fftSize), std::vector<double> (fftSize) };
+    for (size_t k = 0; k < fftSize; ++k)
+    {
+        const auto kk = k <= fftSize / 2 ? k : fftSize - k;
+        const auto f = double (kk) * sampleRate / double (fftSize);
+        const auto db = 20 * std::log10 (std::abs (c[k]) + 1e-300) + targetDb (correction, std::max (f, 1.0));
+        const auto quiet = db - reference < quietDb;
+        const auto nearReference = std::abs (std::log (f / referenceHz)) < std::log (holdMaximumWithin);
+        band.lowest[k] = quiet || f < ignoreBelowHz ? 0.0 : std::pow (10.0, (db - (nearReference ? upDb : downDb)) / 20);
+        band.highest[k] = f < ignoreBelowHz ? unbounded : std::pow (10.0, (db + (quiet ? -2.0 : upDb)) / 20);
+    }
+    return band;
+}
+
+/** Alternates between the nearest response meeting the time limits and the nearest one
+    inside the magnitude band (keeping the phase), ending on the time limits so that the
+    landmarks hold exactly. */
+Response project (Response h, const TimeLimits& limits, const Band& band, int iterations)
+{
+    // Only the shape matters, so the band's level follows the pinned peak sample.
+    double level = 1;
+    for (int it = 0; it < iterations; ++it)
+    {
+        if (limits.peakAt >= 0)
+            level *= std::sqrt (limits.lowest[(size_t) limits.peakAt] / h[(size_t) limits.peakAt]);
+        limits.apply (h);
+        auto c = spectrum (h);
+        for (size_t k = 0; k < fftSize; ++k)
+        {
+            const auto m = std::abs (c[k]);
+            const auto wanted = std::clamp (m, level * band.lowest[k], level * band.highest[k]);
+            c[k] = m > 0 ? c[k] * (wanted / m) : std::complex<double> (wanted);
+        }
+        fft (c, true);
+        for (size_t n = 0; n < h.size(); ++n)
+            h[n] = c[n].real();
+    }
+    limits.apply (h);
+    return h;
+}
+} // namespace refine
+
+namespace input
+{
+/** The measured rise, peak and trough, and the last samples above 10 % and 1 %. */
+refine::TimeLimits limits()
+{
+    refine::TimeLimits t;
+    for (int n = 0; n < 6; ++n)
+        t.pin (n, onset[(size_t) n]);
+    t.bound (6, length, -10885, onset[5] - 1);
+    t.peakAt = 5;
+    t.pin (27, -10886);
+    t.lastAtLeast (49, 0.1);
+    t.lastAtLeast (598, 0.01);
+    return t;
+}
+} // namespace input
+
+namespace output
+{
+/** Quiet before the peak on samples 69 and 70, the last samples above 10 % and 1 %,
+    and the constant offset of the tail. */
+refine::TimeLimits limits()
+{
+    refine::TimeLimits t;
+    t.bound (0, 60, -655, 655);
+    t.bound (0, length, -32768, 32511);
+    t.pin (69, 30581);
+    t.pin (70, 32512);
+    t.lastAtLeast (77, 0.1);
+    t.lastAtLeast (171, 0.01);
+    t.tailSamples = 100;
+    t.tailMean = -43;
+    return t;
+}
+} // namespace output
+
+//==============================================================================
 std::vector<std::int16_t> quantise (const Response& h)
 {
     std::vector<std::int16_t> samples;
@@ -567,10 +734,14 @@ int main (int argc, char** argv)
     }
     const std::string dir = argv[1];
 
-    auto inputResponse = input::designed();
+    const auto inputDesign = input::designed();
+    const auto inputResponse = refine::project (inputDesign, input::limits(),
+                                                refine::bandAround (inputDesign, 300, input::points, 0.6, 0.1, 1.15, -50, 0), 3000);
     report ("input", inputResponse, 0, input::points);
 
-    auto outputResponse = output::model (fit (output::cost, output::start(), 6));
+    const auto outputDesign = output::model (fit (output::cost, output::start(), 6));
+    const auto outputResponse = refine::project (outputDesign, output::limits(),
+                                                 refine::bandAround (outputDesign, 42, output::points, 0.6, 0.1, 1.0, -70, 18), 3000);
     report ("output", outputResponse, 42, output::points);
 
     const auto ok = writeWav (dir + "/preamp_input.wav", quantise (inputResponse))
