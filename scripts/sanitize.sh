@@ -37,11 +37,14 @@ case "$kind" in
         ;;
 esac
 
+# The plug-in bundles are shared objects linked with no undefined symbols, so every
+# program and bundle links the sanitizer runtime as a shared library.
+runtime="-shared-libsan -Wl,-rpath,$(clang -print-resource-dir)/lib/linux"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-    -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags $runtime" -DCMAKE_SHARED_LINKER_FLAGS="$flags $runtime" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$flags $runtime" \
     -DCORVANE_BUILD_BENCHMARKS=OFF "${options[@]}" > /dev/null
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"

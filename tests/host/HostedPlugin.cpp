@@ -1,5 +1,7 @@
 #include "tests/host/HostedPlugin.h"
 
+#include <cstdlib>
+
 std::vector<ShippedFormat> shippedFormats()
 {
     return { { "VST3", CORVANE_VST3_BUNDLE }, { "LV2", CORVANE_LV2_BUNDLE } };
@@ -23,6 +25,11 @@ juce::AudioPluginFormat* formatNamed (juce::AudioPluginFormatManager& formats, c
 
 PluginHost::PluginHost()
 {
+    // An empty home keeps plug-ins installed in ~/.lv2 from shadowing the built bundle.
+    const juce::File home (CORVANE_HOST_HOME);
+    home.createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
     formats.addDefaultFormats();
 
     for (const auto& shipped : shippedFormats())
