@@ -168,9 +168,12 @@ TEST (ImpulseResponses, OutputSideIsNearlyFlatWithALatePeak)
     EXPECT_NEAR (lastIndexAtLeast (h, 0.1), 77, 2);
     EXPECT_NEAR (lastIndexAtLeast (h, 0.01), 171, 3);
 
-    // The tail settles on a small negative offset.
+    // The tail settles on a small constant negative offset.
     double tail = 0;
     for (int n = numSamples - 100; n < numSamples; ++n)
+    {
         tail += h[(size_t) n] / 100.0;
+        EXPECT_NEAR (h[(size_t) n], -43.0, 6.0) << "sample " << n;
+    }
     EXPECT_NEAR (tail, -43.0, 3.0);
 }

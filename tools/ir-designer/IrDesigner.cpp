@@ -534,7 +534,7 @@ constexpr double unbounded = 1e9;
 struct TimeLimits
 {
     Response lowest = Response (length, -unbounded), highest = Response (length, unbounded), magnitudeAtLeast = Response (length, 0.0);
-    int peakAt = -1, tailSamples = 0;
+    int peakAt = -1, tailSamples = 0, tailRamp = 600;
     double tailMean = 0;
 
     void pin (int n, double v) { lowest[(size_t) n] = highest[(size_t) n] = v; }
@@ -563,8 +563,12 @@ struct TimeLimits
             double mean = 0;
             for (int n = length - tailSamples; n < length; ++n)
                 mean += h[(size_t) n] / tailSamples;
-            for (int n = length - tailSamples; n < length; ++n)
-                h[(size_t) n] += tailMean - mean;
+            // The correction fades in over a long raised-cosine ramp: a step would ring.
+            for (int n = length - tailSamples - tailRamp; n < length; ++n)
+            {
+                const auto x = std::min (1.0, double (n - (length - tailSamples - tailRamp)) / tailRamp);
+                h[(size_t) n] += (tailMean - mean) * (0.5 - 0.5 * std::cos (pi * x));
+            }
         }
         for (size_t n = 0; n < h.size(); ++n)
         {
@@ -678,6 +682,7 @@ refine::TimeLimits limits()
     t.pin (70, 32512);
     t.lastAtLeast (77, 0.1);
     t.lastAtLeast (171, 0.01);
+    t.bound (length - 100, length, -48, -38);
     t.tailSamples = 100;
     t.tailMean = -43;
     return t;
