@@ -118,13 +118,13 @@ TEST (ImpulseResponses, InputSideIsTheMeasuredBandPass)
     const MagnitudePoint points[] { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 },
                                     { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
     for (const auto& point : points)
-        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 1.0) << point.frequency << " Hz";
+        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 0.8) << point.frequency << " Hz";
 
     for (auto f = 100.0; f <= 850.0; f *= 1.02)
-        EXPECT_GT (magnitudeDb (h, f) - reference, -3.0 - 1.5) << f << " Hz";
+        EXPECT_GT (magnitudeDb (h, f) - reference, -3.0 - 0.5) << f << " Hz";
 
-    EXPECT_LT (maximumDb (h, 1.0, 25.0) - reference, -50.0 + 1.5);
-    EXPECT_LT (maximumDb (h, 13000.0, 22050.0) - reference, -50.0 + 1.5);
+    EXPECT_LT (maximumDb (h, 1.0, 25.0) - reference, -50.0 + 0.5);
+    EXPECT_LT (maximumDb (h, 13000.0, 22050.0) - reference, -50.0 + 0.5);
 
     // A fast rise to the peak of 32511 at sample 5, one deep negative swing at sample 27,
     // then a slow decay.
@@ -154,10 +154,10 @@ TEST (ImpulseResponses, OutputSideIsNearlyFlatWithALatePeak)
 
     const MagnitudePoint points[] { { 20, -11 }, { 10000, -6 }, { 12900, -7.4 }, { 16300, -22 }, { 20500, -65 } };
     for (const auto& point : points)
-        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 1.0) << point.frequency << " Hz";
+        EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 0.8) << point.frequency << " Hz";
 
     for (auto f = 32.0; f <= 6400.0; f *= 1.02)
-        EXPECT_GT (magnitudeDb (h, f) - reference, -2.6 - 1.5) << f << " Hz";
+        EXPECT_GT (magnitudeDb (h, f) - reference, -2.6 - 1.0) << f << " Hz";
 
     // Quiet before the peak, the peak on samples 69 and 70, a short ringing after it.
     for (int n = 0; n < 60; ++n)

@@ -593,7 +593,7 @@ std::vector<std::complex<double>> spectrum (const Response& h)
     correction through the measured points (dB against log frequency), allowed to fall
     by downDb and to rise by upDb (little, and as little to fall within a factor
     holdMaximumWithin of the reference, so the maximum stays where it is). Below quietDb
-    under the reference the curve, lowered by 2 dB, is only a ceiling; below ignoreBelowHz
+    under the reference the curve, lowered by 3 dB, is only a ceiling; below ignoreBelowHz
     nothing is asked. */
 struct Band
 {
@@ -619,7 +619,7 @@ Band bandAround (const Response& design, double referenceHz, const std::vector<M
         const auto quiet = db - reference < quietDb;
         const auto nearReference = std::abs (std::log (f / referenceHz)) < std::log (holdMaximumWithin);
         band.lowest[k] = quiet || f < ignoreBelowHz ? 0.0 : std::pow (10.0, (db - (nearReference ? upDb : downDb)) / 20);
-        band.highest[k] = f < ignoreBelowHz ? unbounded : std::pow (10.0, (db + (quiet ? -2.0 : upDb)) / 20);
+        band.highest[k] = f < ignoreBelowHz ? unbounded : std::pow (10.0, (db + (quiet ? -3.0 : upDb)) / 20);
     }
     return band;
 }
@@ -741,7 +741,7 @@ int main (int argc, char** argv)
 
     const auto inputDesign = input::designed();
     const auto inputResponse = refine::project (inputDesign, input::limits(),
-                                                refine::bandAround (inputDesign, 300, input::points, 0.6, 0.1, 1.15, -50, 0), 3000);
+                                                refine::bandAround (inputDesign, 300, input::points, 0.4, 0.1, 1.15, -50, 0), 3000);
     report ("input", inputResponse, 0, input::points);
 
     const auto outputDesign = output::model (fit (output::cost, output::start(), 6));
