@@ -530,7 +530,8 @@ constexpr size_t fftSize = 8192;
 constexpr double unbounded = 1e9;
 
 /** Per-sample bounds, a floor on the magnitude of a few samples (the last ones above a
-    threshold) and the mean of the last samples (the constant tail offset). */
+    threshold), the mean of the last samples (the constant tail offset) and, if set, the
+    pinned sample whose value the magnitude band's level follows. */
 struct TimeLimits
 {
     Response lowest = Response (length, -unbounded), highest = Response (length, unbounded), magnitudeAtLeast = Response (length, 0.0);
