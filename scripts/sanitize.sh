@@ -20,6 +20,9 @@ case "$kind" in
         # pointers of types private to JUCE, which no definition can match, so clang's
         # function-type check is off. Coverage instrumentation serves the fuzz targets.
         flags="-fsanitize=address,undefined -fno-sanitize=function -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -g1"
+        # The plug-in bundles are shared objects linked with no undefined symbols, so
+        # programs and bundles link the sanitizer runtime as a shared library.
+        runtime="-shared-libsan -Wl,-rpath,$(clang -print-resource-dir)/lib/linux"
         options=(-DCORVANE_BUILD_FUZZERS=ON)
         targets=(all)
         tests=""
@@ -27,6 +30,7 @@ case "$kind" in
     thread)
         build="${CORVANE_TSAN_BUILD_DIR:-$root/build-tsan}"
         flags="-fsanitize=thread -fno-omit-frame-pointer -g1"
+        runtime=""
         options=()
         targets=(corvane_stress_tests)
         tests="^Concurrency\."
@@ -37,9 +41,6 @@ case "$kind" in
         ;;
 esac
 
-# The plug-in bundles are shared objects linked with no undefined symbols, so every
-# program and bundle links the sanitizer runtime as a shared library.
-runtime="-shared-libsan -Wl,-rpath,$(clang -print-resource-dir)/lib/linux"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \

@@ -61,6 +61,14 @@ juce::MemoryBlock FuzzedProcessor::save()
     return chunk;
 }
 
+std::vector<float> FuzzedProcessor::parameterValues()
+{
+    std::vector<float> values;
+    for (const auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
 void FuzzedProcessor::fail (const char* context, const juce::String& what)
 {
     throw FuzzCheckFailed (juce::String (context).toStdString() + ": " + what.toStdString());

@@ -30,6 +30,9 @@ public:
 
     juce::MemoryBlock save();
 
+    /** The four normalised parameter values, in the host's order. */
+    std::vector<float> parameterValues();
+
     /** Every parameter finite, inside its range and on its 0.1 grid; "on" exactly 0 or 1. */
     void checkParameters (const char* context);
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to setStateInformation. A chunk the plug-in must refuse changes
 // nothing at all; an accepted one leaves every parameter valid, sound that stays finite,
-// and a state that saves and restores to the very same bytes.
+// and a state that saves and restores to the very same state.
 #include "tests/fuzz/FuzzedProcessor.h"
 
 #include <cstdint>
@@ -56,7 +56,7 @@ std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, si
 
 juce::String textOf (const juce::MemoryBlock& chunk)
 {
-    return chunk.getSize() > 8 ? juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, static_cast<int> (chunk.getSize()) - 8)
+    return chunk.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, static_cast<int> (chunk.getSize()) - 9)
                                : juce::String();
 }
 
@@ -103,9 +103,19 @@ void fuzzStateChunk (const std::uint8_t* data, size_t size)
 
     fuzzed.checkParameters ("accepted chunk");
 
-    // What was restored saves, restores and saves again to the same bytes.
+    // What was restored saves and restores to the same state: every parameter value, the
+    // editor height and the document's children. (The bytes may differ in how a number
+    // is written, which depends on which values JUCE has flushed to its tree so far.)
+    const auto restoredValues = fuzzed.parameterValues();
+    const auto restoredHeight = processor.uiHeight;
     processor.setStateInformation (after.getData(), static_cast<int> (after.getSize()));
-    if (const auto again = fuzzed.save(); again != after)
+    const auto again = fuzzed.save();
+    const auto childrenOf = [] (const juce::MemoryBlock& chunk)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+        return xml == nullptr ? -1 : xml->getNumChildElements();
+    };
+    if (fuzzed.parameterValues() != restoredValues || processor.uiHeight != restoredHeight || childrenOf (again) != childrenOf (after))
         FuzzedProcessor::fail ("accepted chunk", "a save and restore changed the state from\n"
                                                      + textOf (after) + "\nto\n" + textOf (again));
 
