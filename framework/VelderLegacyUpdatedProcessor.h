@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /** Base of the maker's plug-in processors: fixed "Input"/"Output" buses with up to two
     channels a side, MIDI declared in and out, a single unnamed program, the editor's last
     size, the processing specification and the main buffer that the stage processes. */
@@ -37,9 +39,10 @@ public:
     virtual void updateParameters (bool) {}
 
     /** The editor's last size in pixels, written by the editor on every resize. Only the
-        height is saved with the state. Touched only off the audio thread. */
-    int uiWidth = 1000;
-    int uiHeight = 1000;
+        height is saved with the state. Touched only off the audio thread, but by several
+        threads (the editor's, a host saving while another restores), hence atomic. */
+    std::atomic<int> uiWidth { 1000 };
+    std::atomic<int> uiHeight { 1000 };
 
     const VelderSpec& getSpec() const noexcept { return spec; }
 

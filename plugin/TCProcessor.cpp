@@ -158,7 +158,7 @@ void TCProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto state = valueTreeState.copyState();
     if (auto xml = state.createXml())
     {
-        xml->setAttribute ("uiHeight", uiHeight);
+        xml->setAttribute ("uiHeight", uiHeight.load());
         destData.reset();
         copyXmlToBinary (*xml, destData);
     }

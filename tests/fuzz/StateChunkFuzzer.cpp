@@ -84,7 +84,7 @@ void fuzzStateChunk (const std::uint8_t* data, size_t size)
 
     processor.setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
     const auto before = fuzzed.save();
-    const auto heightBefore = processor.uiHeight;
+    const int heightBefore = processor.uiHeight;
 
     processor.setStateInformation (data, static_cast<int> (size));
     const auto after = fuzzed.save();
@@ -107,7 +107,7 @@ void fuzzStateChunk (const std::uint8_t* data, size_t size)
     // editor height and the document's children. (The bytes may differ in how a number
     // is written, which depends on which values JUCE has flushed to its tree so far.)
     const auto restoredValues = fuzzed.parameterValues();
-    const auto restoredHeight = processor.uiHeight;
+    const int restoredHeight = processor.uiHeight;
     processor.setStateInformation (after.getData(), static_cast<int> (after.getSize()));
     const auto again = fuzzed.save();
     const auto childrenOf = [] (const juce::MemoryBlock& chunk)
