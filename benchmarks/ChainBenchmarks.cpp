@@ -193,12 +193,3 @@ BENCHMARK (outputConvolution)->Name ("stages/outputConvolution")->Apply (stageAr
 BENCHMARK (shelvesAndOutputGain)->Name ("stages/shelvesAndOutputGain")->Apply (stageArguments);
 BENCHMARK (copyOnly)->Name ("stages/inputCopyOnly")->Apply (stageArguments);
 BENCHMARK (fftForwardAndInverse)->Name ("fft/realForwardAndInverse")->ArgName ("order")->DenseRange (8, 12);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -143,12 +143,3 @@ void longSession (benchmark::State& state)
 
 BENCHMARK (longSession)->Iterations (1)->Unit (benchmark::kSecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
