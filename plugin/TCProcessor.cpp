@@ -12,11 +12,37 @@ float readTypedValue (const juce::String& text)
     return std::isnan (value) ? 0.0f : value;
 }
 
+// Every numeric character reference ("&#65;", "&#x41;") must be complete and name a
+// real character: JUCE's reader steps past the end of the text after an unterminated
+// hexadecimal one, and turns out-of-range ones into text it later reads past.
+bool hasOnlyValidCharacterReferences (const juce::String& document)
+{
+    for (auto start = document.indexOf ("&#"); start >= 0; start = document.indexOf (start + 2, "&#"))
+    {
+        auto digits = document.substring (start + 2);
+        const auto hex = digits.startsWithIgnoreCase ("x");
+        if (hex)
+            digits = digits.substring (1);
+
+        const auto end = digits.indexOfChar (';');
+        const auto number = digits.substring (0, end);
+        if (end < 1 || end > (hex ? 6 : 7)
+            || ! number.containsOnly (hex ? "0123456789abcdefABCDEF" : "0123456789"))
+            return false;
+
+        const auto code = hex ? number.getHexValue64() : number.getLargeIntValue();
+        if (code < 1 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+    }
+
+    return true;
+}
+
 // JUCE's XML reader has faults that a damaged or hostile chunk reaches: it reads past
-// the end of text that is not valid UTF-8, loops forever on a processing instruction
-// followed by text inside an element, and expands entities that a DTD declares. The
-// chunk this plug-in writes has none of these, so text with any of them is refused like
-// any other bad chunk.
+// the end of text that is not valid UTF-8 or that ends in a broken character reference,
+// loops forever on a processing instruction followed by text inside an element, and
+// expands entities that a DTD declares. The chunk this plug-in writes has none of these,
+// so text with any of them is refused like any other bad chunk.
 bool isSafeForJuceXmlReader (const char* text, int numBytes)
 {
     if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
@@ -29,7 +55,7 @@ bool isSafeForJuceXmlReader (const char* text, int numBytes)
             || document.indexOf (firstInstruction + 2, "<?") >= 0))
         return false;
 
-    return ! document.containsIgnoreCase ("<!DOCTYPE");
+    return ! document.containsIgnoreCase ("<!DOCTYPE") && hasOnlyValidCharacterReferences (document);
 }
 
 // Repeated attributes make XML ill-formed; JUCE's reader keeps both, so the restored

@@ -145,6 +145,14 @@ TEST (StateChunk, AcceptedDocumentsFollowTheRestoreRules)
     }
 }
 
+TEST (StateChunk, ValidCharacterReferencesAreRead)
+{
+    TCProcessor processor;
+    restore (processor, rawChunk (R"(<PARAMETERS uiHeight="&#54;&#x30;0"><PARAM id="volume" value="2"/></PARAMETERS>)"));
+    EXPECT_EQ (processor.uiHeight, 600);
+    EXPECT_EQ (plain (processor, VOLUME_ID), 2.0f);
+}
+
 TEST (StateChunk, KeepsForeignContentAndRestoredOrderOnTheNextSave)
 {
     TCProcessor processor;
@@ -187,6 +195,8 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "zero length", withLength (0) },
         { "text starting with a zero byte", withByte (8, 0) },
         { "malformed xml", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume")") },
+        { "unterminated character reference", rawChunk (R"(<PARAMETERS uiHeight="5">&#x)") },
+        { "character reference beyond Unicode", rawChunk (R"(<PARAMETERS uiHeight="5">&#x110000;<PARAM id="volume" value="5"/></PARAMETERS>)") },
         { "another plug-in's root", chunkFromXml (R"(<OTHERSTATE uiHeight="500"><PARAM id="volume" value="5"/></OTHERSTATE>)") },
     };
 
