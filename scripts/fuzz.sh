@@ -3,6 +3,8 @@
 # in the build-asan/ tree of scripts/sanitize.sh) and runs each for a bounded time, seeded
 # from tests/fuzz/corpus/.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]      (default 60)
+# CORVANE_FUZZ_SEED fixes libFuzzer's seed (CI uses one, so a run can be repeated);
+# unset, every run explores afresh.
 # New inputs go to build-asan/corpus/<target>/, crashing inputs to build-asan/findings/;
 # a finding worth keeping goes into tests/fuzz/corpus/ with a telling name.
 # Exits non-zero when a target finds a crash or a broken check.
@@ -26,7 +28,7 @@ for target in "${targets[@]}"; do
     rc=0
     "$build/tests/fuzz/corvane_fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \
         -dict="$root/tests/fuzz/$target.dict" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -max_total_time="$seconds" -seed="${CORVANE_FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target-" > "$build/$target.log" 2>&1 || rc=$?
     grep -E "^(#[0-9]+ +(INITED|DONE)|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|[a-z ]+: )" "$build/$target.log" || true
     if [ $rc -ne 0 ]; then
