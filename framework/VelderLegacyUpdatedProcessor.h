@@ -8,7 +8,8 @@
 
 /** Base of the maker's plug-in processors: fixed "Input"/"Output" buses with up to two
     channels a side, MIDI declared in and out, a single unnamed program, the editor's last
-    size, the processing specification and the main buffer that the stage processes. */
+    size, the sample rate, block size and channel count it was prepared for (VelderSpec) and
+    the main buffer that the stage processes. */
 class VelderLegacyUpdatedProcessor : public juce::AudioProcessor,
                                      public juce::AudioProcessorValueTreeState::Listener
 {

@@ -122,7 +122,7 @@ TEST (ProcessorFrame, UnderAaxRefusesMoreInputsThanOutputs)
     EXPECT_TRUE (processor.isBusesLayoutSupported (monoToStereo));
 }
 
-TEST (ProcessorFrame, PrepareRecordsTheSpecification)
+TEST (ProcessorFrame, PrepareRecordsRateBlockSizeAndChannels)
 {
     TCProcessor processor;
     ASSERT_TRUE (configure (processor, 1, 2, 256));
