@@ -186,13 +186,11 @@ void render (const RenderOptions& options)
     TCProcessor processor;
     applySettings (processor, options, state);
 
+    // Configured offline, the plug-in installs its impulse responses while preparing, so
+    // every render of an input is the same.
     OfflineRenderer renderer (processor);
     if (const auto error = renderer.configure (input.channels, input.sampleRate, options.blockSize); error.isNotEmpty())
         throw RenderError { error };
-
-    // No audio deadline offline: install the preamp responses now rather than letting the
-    // background loader crossfade them in, so every render of an input is the same.
-    processor.stage.installQueuedImpulseResponses (processor.getSpec());
 
     AtomicOutput output (options.output);
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
