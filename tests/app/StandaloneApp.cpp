@@ -9,7 +9,9 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr auto settleTimeout = std::chrono::seconds (10);
+// Only a capture that never shows what a step expects waits this long. Under the
+// sanitizers on a busy machine, a drag's eight resizes and repaints can take over 10 s.
+constexpr auto settleTimeout = std::chrono::seconds (45);
 constexpr auto captureInterval = std::chrono::milliseconds (40);
 
 bool samePixels (const juce::Image& a, const juce::Image& b)

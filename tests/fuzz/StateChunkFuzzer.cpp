@@ -3,9 +3,11 @@
 // and a state that saves and restores to the very same state.
 #include "tests/fuzz/FuzzedProcessor.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -21,12 +23,45 @@ bool repeatsAnAttribute (const juce::XmlElement& element)
     return false;
 }
 
+// True when every "&#" starts a complete numeric character reference ("&#65;" or
+// "&#x41;", at most 7 decimal or 6 hexadecimal digits) that names a Unicode scalar value.
+bool characterReferencesAreComplete (const std::string& text)
+{
+    for (auto start = text.find ("&#"); start != std::string::npos; start = text.find ("&#", start + 2))
+    {
+        auto position = start + 2;
+        const auto hexadecimal = position < text.size() && (text[position] == 'x' || text[position] == 'X');
+        if (hexadecimal)
+            ++position;
+
+        const auto firstDigit = position;
+        long long code = 0;
+        for (; position < text.size() && position - firstDigit <= 7; ++position)
+        {
+            const auto c = static_cast<unsigned char> (text[position]);
+            const auto digit = std::isdigit (c) != 0 ? c - '0'
+                             : (hexadecimal && std::isxdigit (c) != 0) ? std::tolower (c) - 'a' + 10
+                                                                        : -1;
+            if (digit < 0)
+                break;
+            code = code * (hexadecimal ? 16 : 10) + digit;
+        }
+
+        const auto digits = position - firstDigit;
+        if (digits == 0 || digits > (hexadecimal ? 6u : 7u) || position >= text.size() || text[position] != ';')
+            return false;
+        if (code < 1 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+    }
+    return true;
+}
+
 // The acceptance rule, written out independently: at least 9 bytes, the magic "VC2!",
 // a positive stored length, and in the bytes that follow (no more than the chunk holds)
 // well-formed XML in valid UTF-8, no attribute repeated within an element, and a root
 // named "PARAMETERS" in any case. As JUCE's XML reader cannot be trusted with them, text
 // with a DTD or with a processing instruction other than a leading declaration is
-// refused too.
+// refused too, and so is any incomplete or out-of-range numeric character reference.
 std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, size_t size)
 {
     if (size < 9 || std::memcmp (data, "VC2!", 4) != 0)
@@ -45,7 +80,7 @@ std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, si
     const auto firstInstruction = text.indexOf ("<?");
     if (firstInstruction >= 0 && (text.substring (0, firstInstruction).containsNonWhitespaceChars() || text.indexOf (firstInstruction + 2, "<?") >= 0))
         return {};
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || ! characterReferencesAreComplete (text.toStdString()))
         return {};
 
     auto document = juce::parseXML (text);

@@ -88,6 +88,16 @@ private:
     std::thread audioThread;
 };
 
+// While automation runs, parameter changes keep posting messages and the queue may never
+// drain: deliver what arrives for a bounded time (a message already started finishes).
+void deliverMessagesFor (std::chrono::milliseconds duration)
+{
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
 TEST_F (Concurrency, ParametersWrittenFromOtherThreadsWhileBlocksRun)
 {
     std::thread first ([this] { automate (3000, 1); });
@@ -147,11 +157,7 @@ TEST_F (Concurrency, EditorOpenedAndClosedWhileAutomationArrives)
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        for (auto step = 0; step < 5; ++step)
-        {
-            deliverPendingMessages();
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
+        deliverMessagesFor (std::chrono::milliseconds (20));
     }
 
     automating = false;
