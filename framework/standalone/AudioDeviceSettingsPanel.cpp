@@ -1,5 +1,6 @@
 #include "framework/standalone/AudioDeviceSettingsPanel.h"
 
+#include "framework/standalone/RowLabel.h"
 #include "framework/standalone/SimpleDeviceManagerInputLevelMeter.h"
 #include "framework/standalone/VelderDeviceSelector.h"
 
@@ -51,14 +52,6 @@ AudioDeviceSettingsPanel::~AudioDeviceSettingsPanel()
     setup.manager->removeChangeListener (this);
 }
 
-std::unique_ptr<juce::Label> AudioDeviceSettingsPanel::makeLabel (const juce::String& text)
-{
-    auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setJustificationType (juce::Justification::centredRight);
-    addAndMakeVisible (label.get());
-    return label;
-}
-
 void AudioDeviceSettingsPanel::resized()
 {
     auto* selector = findParentComponentOfClass<VelderDeviceSelector>();
@@ -87,7 +80,7 @@ void AudioDeviceSettingsPanel::resized()
         if (label != nullptr)
         {
             setIntBounds (label, labelX, top + 0.5f * rowH, labelW, textH);
-            label->setFont (font);
+            RowLabel::setFontToFit (*label, font);
         }
     };
 
@@ -228,6 +221,31 @@ void AudioDeviceSettingsPanel::resetDevice()
     setup.manager->restartLastAudioDevice();
 }
 
+void AudioDeviceSettingsPanel::updateChannelList (std::unique_ptr<ChannelSelectorListBox>& list,
+                                                  std::unique_ptr<juce::Label>& label,
+                                                  ChannelSelectorListBox::BoxType boxType,
+                                                  bool shown)
+{
+    if (! shown)
+    {
+        label.reset();
+        list.reset();
+        return;
+    }
+
+    if (list == nullptr)
+    {
+        const auto isOutput = boxType == ChannelSelectorListBox::audioOutputType;
+        list = std::make_unique<ChannelSelectorListBox> (setup, boxType,
+                                                         isOutput ? TRANS ("(no audio output channels found)")
+                                                                  : TRANS ("(no audio input channels found)"));
+        addAndMakeVisible (list.get());
+        label = RowLabel::make (*this, {}, isOutput ? TRANS ("Output channels:") : TRANS ("Input channels:"));
+    }
+
+    list->refresh();
+}
+
 void AudioDeviceSettingsPanel::updateAllControls()
 {
     updateOutputsComboBox();
@@ -238,43 +256,12 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
     if (auto* currentDevice = setup.manager->getCurrentAudioDevice())
     {
-        if (setup.maxNumOutputChannels > 0
-            && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size())
-        {
-            if (outputChanList == nullptr)
-            {
-                outputChanList = std::make_unique<ChannelSelectorListBox> (setup, ChannelSelectorListBox::audioOutputType,
-                                                                           TRANS ("(no audio output channels found)"));
-                addAndMakeVisible (outputChanList.get());
-                outputChanLabel = makeLabel (TRANS ("Output channels:"));
-            }
-
-            outputChanList->refresh();
-        }
-        else
-        {
-            outputChanLabel.reset();
-            outputChanList.reset();
-        }
-
-        if (setup.maxNumInputChannels > 0
-            && setup.minNumInputChannels < currentDevice->getInputChannelNames().size())
-        {
-            if (inputChanList == nullptr)
-            {
-                inputChanList = std::make_unique<ChannelSelectorListBox> (setup, ChannelSelectorListBox::audioInputType,
-                                                                          TRANS ("(no audio input channels found)"));
-                addAndMakeVisible (inputChanList.get());
-                inputChanLabel = makeLabel (TRANS ("Input channels:"));
-            }
-
-            inputChanList->refresh();
-        }
-        else
-        {
-            inputChanLabel.reset();
-            inputChanList.reset();
-        }
+        updateChannelList (outputChanList, outputChanLabel, ChannelSelectorListBox::audioOutputType,
+                           setup.maxNumOutputChannels > 0
+                               && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size());
+        updateChannelList (inputChanList, inputChanLabel, ChannelSelectorListBox::audioInputType,
+                           setup.maxNumInputChannels > 0
+                               && setup.minNumInputChannels < currentDevice->getInputChannelNames().size());
 
         updateSampleRateComboBox (currentDevice);
         updateBufferSizeComboBox (currentDevice);
@@ -378,7 +365,7 @@ void AudioDeviceSettingsPanel::updateOutputsComboBox()
             outputDeviceDropDown->onChange = [this] { updateConfig (true, false, false, false); };
             addAndMakeVisible (outputDeviceDropDown.get());
 
-            outputDeviceLabel = makeLabel (type.hasSeparateInputsAndOutputs() ? TRANS ("Output:")
+            outputDeviceLabel = RowLabel::make (*this, {}, type.hasSeparateInputsAndOutputs() ? TRANS ("Output:")
                                                                              : TRANS ("Device:"));
 
             if (setup.maxNumOutputChannels > 0)
@@ -405,7 +392,7 @@ void AudioDeviceSettingsPanel::updateInputsComboBox()
             inputDeviceDropDown->onChange = [this] { updateConfig (false, true, false, false); };
             addAndMakeVisible (inputDeviceDropDown.get());
 
-            inputDeviceLabel = makeLabel (TRANS ("Input:"));
+            inputDeviceLabel = RowLabel::make (*this, {}, TRANS ("Input:"));
 
             inputLevelMeter = std::make_unique<SimpleDeviceManagerInputLevelMeter> (*setup.manager);
             addAndMakeVisible (inputLevelMeter.get());
@@ -423,7 +410,7 @@ void AudioDeviceSettingsPanel::updateSampleRateComboBox (juce::AudioIODevice* cu
     {
         sampleRateDropDown = std::make_unique<juce::ComboBox>();
         addAndMakeVisible (sampleRateDropDown.get());
-        sampleRateLabel = makeLabel (TRANS ("Sample rate:"));
+        sampleRateLabel = RowLabel::make (*this, {}, TRANS ("Sample rate:"));
     }
     else
     {
@@ -451,7 +438,7 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice* cu
     {
         bufferSizeDropDown = std::make_unique<juce::ComboBox>();
         addAndMakeVisible (bufferSizeDropDown.get());
-        bufferSizeLabel = makeLabel (TRANS ("Audio buffer size:"));
+        bufferSizeLabel = RowLabel::make (*this, {}, TRANS ("Audio buffer size:"));
     }
     else
     {

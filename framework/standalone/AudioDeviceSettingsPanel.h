@@ -85,9 +85,10 @@ private:
     void updateResetButton();
     void updateOutputsComboBox();
     void updateInputsComboBox();
+    void updateChannelList (std::unique_ptr<ChannelSelectorListBox>&, std::unique_ptr<juce::Label>&,
+                            ChannelSelectorListBox::BoxType, bool shown);
     void updateSampleRateComboBox (juce::AudioIODevice*);
     void updateBufferSizeComboBox (juce::AudioIODevice*);
-    std::unique_ptr<juce::Label> makeLabel (const juce::String& text);
 
     juce::AudioIODeviceType& type;
     const AudioDeviceSetupDetails setup;

@@ -1,18 +1,11 @@
 #include "framework/standalone/VelderDeviceSelector.h"
+#include "framework/standalone/RowLabel.h"
 
 namespace
 {
 juce::String getNoDeviceString()
 {
     return "<< " + TRANS ("none") + " >>";
-}
-
-std::unique_ptr<juce::Label> makeRowLabel (juce::Component& owner, const juce::String& name, const juce::String& text)
-{
-    auto label = std::make_unique<juce::Label> (name, text);
-    label->setJustificationType (juce::Justification::centredRight);
-    owner.addAndMakeVisible (label.get());
-    return label;
 }
 } // namespace
 
@@ -44,7 +37,7 @@ VelderDeviceSelector::VelderDeviceSelector (juce::AudioDeviceManager& dm,
         addAndMakeVisible (deviceTypeDropDown.get());
         deviceTypeDropDown->onChange = [this] { updateDeviceType(); };
 
-        deviceTypeDropDownLabel = makeRowLabel (*this, {}, TRANS ("Audio device type:"));
+        deviceTypeDropDownLabel = RowLabel::make (*this, {}, TRANS ("Audio device type:"));
     }
 
     if (showMidiInputs)
@@ -53,7 +46,7 @@ VelderDeviceSelector::VelderDeviceSelector (juce::AudioDeviceManager& dm,
             deviceManager, "(" + TRANS ("No MIDI inputs available") + ")");
         addAndMakeVisible (midiInputsList.get());
 
-        midiInputsLabel = makeRowLabel (*this, {}, TRANS ("Active MIDI inputs:"));
+        midiInputsLabel = RowLabel::make (*this, {}, TRANS ("Active MIDI inputs:"));
     }
 
     if (showMidiOutput)
@@ -62,7 +55,7 @@ VelderDeviceSelector::VelderDeviceSelector (juce::AudioDeviceManager& dm,
         addAndMakeVisible (midiOutputSelector.get());
         midiOutputSelector->onChange = [this] { updateMidiOutput(); };
 
-        midiOutputLabel = makeRowLabel (*this, "lm", TRANS ("MIDI Output:"));
+        midiOutputLabel = RowLabel::make (*this, "lm", TRANS ("MIDI Output:"));
     }
 
     deviceManager.addChangeListener (this);
@@ -93,7 +86,7 @@ void VelderDeviceSelector::resized()
         {
             label->setBounds ((int) labelX, (int) (top + 0.5f * (rowHeight - textHeight)),
                               (int) labelWidth, (int) textHeight);
-            label->setFont (font);
+            RowLabel::setFontToFit (*label, font);
         }
     };
 

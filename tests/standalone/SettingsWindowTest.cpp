@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace
@@ -129,6 +130,43 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
     EXPECT_EQ (panel.bufferSizeDropDown->getY(), (int) (top + 9.0f * r + 5.0f * gap));
     EXPECT_EQ (panel.sampleRateLabel->getY(), (int) (top + 8.5f * r + 4.0f * gap)) << "labels hang from the row's middle";
     EXPECT_EQ (panel.inputChanList->getRowHeight(), (int) r);
+}
+
+// Roboto is wider than the lettering these boxes were drawn for: JUCE would cut "Output
+// channels:", "Audio buffer size:" and "Active MIDI inputs:" short with an ellipsis.
+TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
+{
+    window.open (manager, 2, 2, muteInput);
+    const auto textHeight = window.deviceSelector->textHeight;
+
+    std::function<void (juce::Component&)> checkLabelsIn = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
+            {
+                SCOPED_TRACE (label->getText().toStdString());
+                const auto font = label->getFont();
+                const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
+                EXPECT_LE (juce::Font::getDefaultMinimumHorizontalScaleFactor() * font.getStringWidthFloat (label->getText()),
+                           static_cast<float> (room));
+                EXPECT_GT (font.getHeight(), 0.6f * textHeight) << "shrunk out of proportion";
+
+                const auto fitsAtFullHeight = juce::Font::getDefaultMinimumHorizontalScaleFactor()
+                                                  * font.withHeight (textHeight).getStringWidthFloat (label->getText())
+                                              <= static_cast<float> (room);
+                if (fitsAtFullHeight)
+                {
+                    EXPECT_FLOAT_EQ (font.getHeight(), textHeight) << "a text that fits keeps its size";
+                }
+            }
+
+            // A combo box's own text is laid out by the look and feel, not as a row label.
+            if (dynamic_cast<juce::ComboBox*> (child) == nullptr)
+                checkLabelsIn (*child);
+        }
+    };
+    checkLabelsIn (*window.deviceSelector);
 }
 
 TEST_F (SettingsWindowTest, ScaleComesFromTheParentsShorterSide)
