@@ -141,6 +141,16 @@ void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
     xdotool (steps);
 }
 
+// JUCE's X11 repaint timer looks for its shared-memory completion events with
+// XCheckTypedWindowEvent, which moves everything waiting on the connection into Xlib's
+// queue; the pointer events among them then wait there until something new arrives on the
+// socket. A slow (sanitized) app can thus stop halfway through a drag that has ended. A
+// property change the window listens to, its unchanged title, brings them in.
+void StandaloneApp::wakeEventLoop()
+{
+    xdotool ({ "set_window", "--name", "Corvane", windowId });
+}
+
 void StandaloneApp::parkPointer()
 {
     xdotool ({ "mousemove", "--sync", "1", "1" });
@@ -163,17 +173,26 @@ juce::Image StandaloneApp::settledCapture (const juce::String& screenshotName,
         current = server->capture (area);
         unchangedCaptures = samePixels (previous, current) ? unchangedCaptures + 1 : 0;
 
-        const auto settled = unchangedCaptures >= 2 && (! isExpected || isExpected (current));
         if (Clock::now() > deadline)
             break;
 
-        // A window still changing size is not settled either.
-        if (settled)
+        // A steady picture of an area the window has since left proves nothing: the app
+        // may have finished resizing after the area was read. Read it again and go on.
+        if (unchangedCaptures >= 2)
         {
             const auto latest = readWindowArea();
-            if (latest == area)
+            if (latest != area)
+            {
+                area = latest;
+                unchangedCaptures = 0;
+                current = {};
+                continue;
+            }
+
+            if (! isExpected || isExpected (current))
                 break;
-            area = latest;
+
+            wakeEventLoop();
         }
     }
 

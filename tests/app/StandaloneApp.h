@@ -60,6 +60,7 @@ public:
 private:
     bool xdotool (const std::vector<std::string>& args, int timeoutMs = 5000);
     juce::Rectangle<int> readWindowArea();
+    void wakeEventLoop();
 
     juce::String name;
     juce::File home;
