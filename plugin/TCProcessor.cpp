@@ -38,6 +38,60 @@ bool hasOnlyValidCharacterReferences (const juce::String& document)
     return true;
 }
 
+// Well-formed UTF-8 as RFC 3629 defines it, up to the first zero byte (where the text ends).
+// JUCE's own check lets overlong forms such as C1 B2 and encoded surrogates through; its
+// reader turns them into text that saves differently from what was read.
+bool isWellFormedUtf8 (const char* text, int numBytes)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    for (int i = 0; i < numBytes && bytes[i] != 0;)
+    {
+        const auto lead = bytes[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The sequence length, and the range of the second byte that excludes overlong
+        // forms, surrogates and code points beyond U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+        {
+            length = 2;
+        }
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            length = 3;
+            if (lead == 0xe0)
+                low = 0xa0;
+            if (lead == 0xed)
+                high = 0x9f;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            length = 4;
+            if (lead == 0xf0)
+                low = 0x90;
+            if (lead == 0xf4)
+                high = 0x8f;
+        }
+        else
+        {
+            return false;
+        }
+
+        if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (int k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 // JUCE's XML reader has faults that a damaged or hostile chunk reaches: it reads past
 // the end of text that is not valid UTF-8 or that ends in a broken character reference,
 // loops forever on a processing instruction followed by text inside an element, and
@@ -45,7 +99,7 @@ bool hasOnlyValidCharacterReferences (const juce::String& document)
 // so text with any of them is refused like any other bad chunk.
 bool isSafeForJuceXmlReader (const char* text, int numBytes)
 {
-    if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
+    if (! isWellFormedUtf8 (text, numBytes))
         return false;
 
     const auto document = juce::String::fromUTF8 (text, numBytes);

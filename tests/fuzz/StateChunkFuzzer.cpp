@@ -23,6 +23,34 @@ bool repeatsAnAttribute (const juce::XmlElement& element)
     return false;
 }
 
+// True when the bytes up to the first zero byte decode as UTF-8 with no overlong form, no
+// surrogate and nothing beyond U+10FFFF.
+bool decodesAsUtf8 (const std::uint8_t* bytes, size_t size)
+{
+    size_t i = 0;
+    while (i < size && bytes[i] != 0)
+    {
+        const auto lead = bytes[i];
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || i + length > size)
+            return false;
+
+        std::uint32_t code = length == 1 ? lead : lead & (0xffu >> (length + 1));
+        for (size_t k = 1; k < length; ++k)
+        {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3fu);
+        }
+
+        const std::uint32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // True when every "&#" starts a complete numeric character reference ("&#65;" or
 // "&#x41;", at most 7 decimal or 6 hexadecimal digits) that names a Unicode scalar value.
 bool characterReferencesAreComplete (const std::string& text)
@@ -58,10 +86,11 @@ bool characterReferencesAreComplete (const std::string& text)
 
 // The acceptance rule, written out independently: at least 9 bytes, the magic "VC2!",
 // a positive stored length, and in the bytes that follow (no more than the chunk holds)
-// well-formed XML in valid UTF-8, no attribute repeated within an element, and a root
-// named "PARAMETERS" in any case. As JUCE's XML reader cannot be trusted with them, text
-// with a DTD or with a processing instruction other than a leading declaration is
-// refused too, and so is any incomplete or out-of-range numeric character reference.
+// well-formed XML in valid UTF-8 (no overlong forms or surrogates), no attribute repeated
+// within an element, and a root named "PARAMETERS" in any case. As JUCE's XML reader
+// cannot be trusted with them, text with a DTD or with a processing instruction other
+// than a leading declaration is refused too, and so is any incomplete or out-of-range
+// numeric character reference.
 std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, size_t size)
 {
     if (size < 9 || std::memcmp (data, "VC2!", 4) != 0)
@@ -74,7 +103,7 @@ std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, si
         return {};
 
     const auto textBytes = juce::jmin (static_cast<size_t> (length), size - 8);
-    if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data) + 8, static_cast<int> (textBytes)))
+    if (! decodesAsUtf8 (data + 8, textBytes))
         return {};
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data) + 8, static_cast<int> (textBytes));
     const auto firstInstruction = text.indexOf ("<?");

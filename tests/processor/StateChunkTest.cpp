@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 float plain (TCProcessor& processor, const char* id)
@@ -18,15 +20,20 @@ juce::MemoryBlock chunkFromXml (const juce::String& xmlText)
     return chunk;
 }
 
-/** Framing written by hand, for texts that no XML writer would produce. */
-juce::MemoryBlock rawChunk (const juce::String& text)
+/** Framing written by hand, for bytes that no XML writer would produce. */
+juce::MemoryBlock rawChunkOfBytes (const std::string& bytes)
 {
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    out << text;
+    out.writeInt (static_cast<int> (bytes.size()));
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock rawChunk (const juce::String& text)
+{
+    return rawChunkOfBytes (text.toStdString());
 }
 
 void writeLength (juce::MemoryBlock& chunk, juce::uint32 length)
@@ -156,13 +163,16 @@ TEST (StateChunk, ValidCharacterReferencesAreRead)
 TEST (StateChunk, KeepsForeignContentAndRestoredOrderOnTheNextSave)
 {
     TCProcessor processor;
-    restore (processor, chunkFromXml (R"(<PARAMETERS uiHeight="700" theme="dark"><PARAM id="volume" value="2"/><NOTE text="hi"/></PARAMETERS>)"));
+    restore (processor, chunkFromXml (juce::CharPointer_UTF8 ("<PARAMETERS uiHeight=\"700\" theme=\"dark\"><PARAM id=\"volume\" value=\"2\"/>"
+                                                              "<NOTE text=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8\"/></PARAMETERS>")));
 
     const auto chunk = save (processor);
     const auto xml = TCProcessor::readStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("theme"), "dark");
-    EXPECT_NE (xml->getChildByName ("NOTE"), nullptr);
+    ASSERT_NE (xml->getChildByName ("NOTE"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("NOTE")->getStringAttribute ("text"), juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8")))
+        << "two-, three- and four-byte characters are valid UTF-8";
     EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("id"), "volume");
     EXPECT_EQ (xml->getIntAttribute ("uiHeight"), 700);
 }
@@ -187,6 +197,13 @@ TEST (StateChunk, BadChunksChangeNothing)
         return chunk;
     };
 
+    // A valid document but for the given bytes inside a child element's name.
+    auto withUtf8 = [] (const char* bytes)
+    {
+        return rawChunkOfBytes (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes
+                                + R"( id="volume" value="5"/></PARAMETERS>)");
+    };
+
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "empty", juce::MemoryBlock() },
         { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
@@ -197,6 +214,11 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "malformed xml", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume")") },
         { "unterminated character reference", rawChunk (R"(<PARAMETERS uiHeight="5">&#x)") },
         { "character reference beyond Unicode", rawChunk (R"(<PARAMETERS uiHeight="5">&#x110000;<PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "overlong UTF-8 in a name", withUtf8 ("\xc1\xb2") },
+        { "overlong three-byte UTF-8", withUtf8 ("\xe0\x80\xaf") },
+        { "UTF-8 encoded surrogate", withUtf8 ("\xed\xa0\x80") },
+        { "UTF-8 beyond Unicode", withUtf8 ("\xf4\x90\x80\x80") },
+        { "truncated UTF-8 sequence", withUtf8 ("\xe2\x82") },
         { "another plug-in's root", chunkFromXml (R"(<OTHERSTATE uiHeight="500"><PARAM id="volume" value="5"/></OTHERSTATE>)") },
     };
 
