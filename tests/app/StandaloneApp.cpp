@@ -13,6 +13,7 @@ using Clock = std::chrono::steady_clock;
 // sanitizers on a busy machine, a drag's eight resizes and repaints can take over 10 s.
 constexpr auto settleTimeout = std::chrono::seconds (45);
 constexpr auto captureInterval = std::chrono::milliseconds (40);
+constexpr auto windowTitle = "Corvane";
 
 bool samePixels (const juce::Image& a, const juce::Image& b)
 {
@@ -76,7 +77,7 @@ bool StandaloneApp::start()
                                                                      "HOME=" + home.getFullPathName().toStdString() },
                                           log.getFullPathName().toStdString());
 
-    const auto found = runCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Corvane$" },
+    const auto found = runCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string ("^") + windowTitle + "$" },
                                    server->displayName(), 20000);
     windowId = juce::String (found.output).upToFirstOccurrenceOf ("\n", false, false).trim().toStdString();
     if (! found.succeeded || windowId.empty())
@@ -148,7 +149,7 @@ void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
 // property change the window listens to, its unchanged title, brings them in.
 void StandaloneApp::wakeEventLoop()
 {
-    xdotool ({ "set_window", "--name", "Corvane", windowId });
+    xdotool ({ "set_window", "--name", windowTitle, windowId });
 }
 
 void StandaloneApp::parkPointer()
