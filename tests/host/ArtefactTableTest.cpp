@@ -237,7 +237,7 @@ TEST_P (HostAutomation, ReachesTheSoundFromTheNextBlockOn)
     ASSERT_NE (steady, nullptr);
     ASSERT_NE (automated, nullptr);
 
-    const auto before = render (*steady, input, { blockSize });
+    const auto before = render (*steady, input, blockSize);
     const auto after = render (*automated, input, { blockSize }, [&] (int start)
     {
         if (start == changeAt)

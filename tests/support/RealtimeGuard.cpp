@@ -28,6 +28,7 @@ thread_local std::size_t heapCount = 0;
 thread_local std::size_t blockingCount = 0;
 thread_local const char* firstCall = nullptr;
 
+#if CORVANE_GUARD_INTERPOSES
 inline void countHeap (const char* name) noexcept
 {
     if (! armed)
@@ -45,6 +46,7 @@ inline void countBlocking (const char* name) noexcept
     if (firstCall == nullptr)
         firstCall = name;
 }
+#endif
 } // namespace
 
 namespace corvane::test
