@@ -2,6 +2,9 @@
 #include "plugin/ParameterIDs.h"
 #include "plugin/editor/TCEditor.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 // JUCE's own parsing, except that "nan" reads as any other text without a number (0):
@@ -43,51 +46,39 @@ bool hasOnlyValidCharacterReferences (const juce::String& document)
 // reader turns them into text that saves differently from what was read.
 bool isWellFormedUtf8 (const char* text, int numBytes)
 {
+    // RFC 3629's table: the lead bytes of each multi-byte form, its length, and the range
+    // of its second byte (which rules out overlong forms, surrogates and code points
+    // beyond U+10FFFF); further bytes are 80 to BF.
+    struct Form
+    {
+        unsigned char firstLead, lastLead;
+        int length;
+        unsigned char lowSecond, highSecond;
+    };
+    static constexpr Form forms[] = {
+        { 0xc2, 0xdf, 2, 0x80, 0xbf }, { 0xe0, 0xe0, 3, 0xa0, 0xbf }, { 0xe1, 0xec, 3, 0x80, 0xbf },
+        { 0xed, 0xed, 3, 0x80, 0x9f }, { 0xee, 0xef, 3, 0x80, 0xbf }, { 0xf0, 0xf0, 4, 0x90, 0xbf },
+        { 0xf1, 0xf3, 4, 0x80, 0xbf }, { 0xf4, 0xf4, 4, 0x80, 0x8f },
+    };
+
     const auto* bytes = reinterpret_cast<const unsigned char*> (text);
     for (int i = 0; i < numBytes && bytes[i] != 0;)
     {
-        const auto lead = bytes[i];
-        if (lead < 0x80)
+        if (bytes[i] < 0x80)
         {
             ++i;
             continue;
         }
 
-        // The sequence length, and the range of the second byte that excludes overlong
-        // forms, surrogates and code points beyond U+10FFFF.
-        int length = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (lead >= 0xc2 && lead <= 0xdf)
-        {
-            length = 2;
-        }
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            length = 3;
-            if (lead == 0xe0)
-                low = 0xa0;
-            if (lead == 0xed)
-                high = 0x9f;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            length = 4;
-            if (lead == 0xf0)
-                low = 0x90;
-            if (lead == 0xf4)
-                high = 0x8f;
-        }
-        else
-        {
+        const auto* form = std::find_if (std::begin (forms), std::end (forms), [lead = bytes[i]] (const Form& f)
+                                         { return lead >= f.firstLead && lead <= f.lastLead; });
+        if (form == std::end (forms) || numBytes - i < form->length
+            || bytes[i + 1] < form->lowSecond || bytes[i + 1] > form->highSecond)
             return false;
-        }
-
-        if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
-            return false;
-        for (int k = 2; k < length; ++k)
+        for (int k = 2; k < form->length; ++k)
             if ((bytes[i + k] & 0xc0) != 0x80)
                 return false;
-        i += length;
+        i += form->length;
     }
     return true;
 }
