@@ -15,14 +15,28 @@ float readTypedValue (const juce::String& text)
     return std::isnan (value) ? 0.0f : value;
 }
 
-// Every numeric character reference ("&#65;", "&#x41;") must be complete and name a
-// real character: JUCE's reader steps past the end of the text after an unterminated
-// hexadecimal one, and turns out-of-range ones into text it later reads past.
-bool hasOnlyValidCharacterReferences (const juce::String& document)
+// Every "&" must start one of XML's five predefined entities or a complete numeric
+// character reference ("&#65;", "&#x41;") that names a real character. Without a DTD
+// (refused below) nothing else is well-formed, and JUCE's reader mishandles all of it: it
+// takes any other name up to the next ";" as an entity, parses that name as markup when
+// it starts with "<" and then reads past its end after a reference the name cuts short;
+// it steps past the end of the text after an unterminated hexadecimal reference; and it
+// turns out-of-range references into text it later reads past.
+bool hasOnlyWellFormedReferences (const juce::String& document)
 {
-    for (auto start = document.indexOf ("&#"); start >= 0; start = document.indexOf (start + 2, "&#"))
+    static const char* const predefinedEntities[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
+
+    for (auto start = document.indexOfChar ('&'); start >= 0; start = document.indexOfChar (start + 1, '&'))
     {
-        auto digits = document.substring (start + 2);
+        // Long enough for the longest reference allowed: "#x10FFFF;" or "#1114111;".
+        const auto reference = document.substring (start + 1, start + 12);
+        if (std::any_of (std::begin (predefinedEntities), std::end (predefinedEntities),
+                         [&reference] (const char* name) { return reference.startsWith (name); }))
+            continue;
+        if (! reference.startsWithChar ('#'))
+            return false;
+
+        auto digits = reference.substring (1);
         const auto hex = digits.startsWithIgnoreCase ("x");
         if (hex)
             digits = digits.substring (1);
@@ -84,7 +98,7 @@ bool isWellFormedUtf8 (const char* text, int numBytes)
 }
 
 // JUCE's XML reader has faults that a damaged or hostile chunk reaches: it reads past
-// the end of text that is not valid UTF-8 or that ends in a broken character reference,
+// the end of text that is not valid UTF-8 or that holds a broken or unknown reference,
 // loops forever on a processing instruction followed by text inside an element, and
 // expands entities that a DTD declares. The chunk this plug-in writes has none of these,
 // so text with any of them is refused like any other bad chunk.
@@ -100,7 +114,7 @@ bool isSafeForJuceXmlReader (const char* text, int numBytes)
             || document.indexOf (firstInstruction + 2, "<?") >= 0))
         return false;
 
-    return ! document.containsIgnoreCase ("<!DOCTYPE") && hasOnlyValidCharacterReferences (document);
+    return ! document.containsIgnoreCase ("<!DOCTYPE") && hasOnlyWellFormedReferences (document);
 }
 
 // Repeated attributes make XML ill-formed; JUCE's reader keeps both, so the restored

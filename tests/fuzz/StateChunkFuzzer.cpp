@@ -51,13 +51,22 @@ bool decodesAsUtf8 (const std::uint8_t* bytes, size_t size)
     return true;
 }
 
-// True when every "&#" starts a complete numeric character reference ("&#65;" or
-// "&#x41;", at most 7 decimal or 6 hexadecimal digits) that names a Unicode scalar value.
-bool characterReferencesAreComplete (const std::string& text)
+// True when every "&" starts "&amp;", "&lt;", "&gt;", "&quot;" or "&apos;", or a
+// complete numeric character reference ("&#65;" or "&#x41;", at most 7 decimal or 6
+// hexadecimal digits) that names a Unicode scalar value.
+bool referencesAreWellFormed (const std::string& text)
 {
-    for (auto start = text.find ("&#"); start != std::string::npos; start = text.find ("&#", start + 2))
+    for (auto start = text.find ('&'); start != std::string::npos; start = text.find ('&', start + 1))
     {
-        auto position = start + 2;
+        const auto name = text.substr (start + 1, text.find (';', start + 1) - start);
+        if (name == "amp;" || name == "lt;" || name == "gt;" || name == "quot;" || name == "apos;")
+            continue;
+
+        auto position = start + 1;
+        if (position >= text.size() || text[position] != '#')
+            return false;
+        ++position;
+
         const auto hexadecimal = position < text.size() && (text[position] == 'x' || text[position] == 'X');
         if (hexadecimal)
             ++position;
@@ -89,8 +98,8 @@ bool characterReferencesAreComplete (const std::string& text)
 // well-formed XML in valid UTF-8 (no overlong forms or surrogates), no attribute repeated
 // within an element, and a root named "PARAMETERS" in any case. As JUCE's XML reader
 // cannot be trusted with them, text with a DTD or with a processing instruction other
-// than a leading declaration is refused too, and so is any incomplete or out-of-range
-// numeric character reference.
+// than a leading declaration is refused too, and so is any "&" that does not start a
+// predefined entity or a complete, in-range numeric character reference.
 std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, size_t size)
 {
     if (size < 9 || std::memcmp (data, "VC2!", 4) != 0)
@@ -109,7 +118,7 @@ std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, si
     const auto firstInstruction = text.indexOf ("<?");
     if (firstInstruction >= 0 && (text.substring (0, firstInstruction).containsNonWhitespaceChars() || text.indexOf (firstInstruction + 2, "<?") >= 0))
         return {};
-    if (text.containsIgnoreCase ("<!DOCTYPE") || ! characterReferencesAreComplete (text.toStdString()))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || ! referencesAreWellFormed (text.toStdString()))
         return {};
 
     auto document = juce::parseXML (text);

@@ -164,7 +164,8 @@ TEST (StateChunk, KeepsForeignContentAndRestoredOrderOnTheNextSave)
 {
     TCProcessor processor;
     restore (processor, chunkFromXml (juce::CharPointer_UTF8 ("<PARAMETERS uiHeight=\"700\" theme=\"dark\"><PARAM id=\"volume\" value=\"2\"/>"
-                                                              "<NOTE text=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8\"/></PARAMETERS>")));
+                                                              "<NOTE text=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8\" "
+                                                              "quoted=\"&lt;R&amp;B&gt; &quot;&apos;&#10;\"/></PARAMETERS>")));
 
     const auto chunk = save (processor);
     const auto xml = TCProcessor::readStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
@@ -173,6 +174,8 @@ TEST (StateChunk, KeepsForeignContentAndRestoredOrderOnTheNextSave)
     ASSERT_NE (xml->getChildByName ("NOTE"), nullptr);
     EXPECT_EQ (xml->getChildByName ("NOTE")->getStringAttribute ("text"), juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8")))
         << "two-, three- and four-byte characters are valid UTF-8";
+    EXPECT_EQ (xml->getChildByName ("NOTE")->getStringAttribute ("quoted"), "<R&B> \"'\n")
+        << "the predefined entities and character references are read";
     EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("id"), "volume");
     EXPECT_EQ (xml->getIntAttribute ("uiHeight"), 700);
 }
@@ -214,6 +217,9 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "malformed xml", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume")") },
         { "unterminated character reference", rawChunk (R"(<PARAMETERS uiHeight="5">&#x)") },
         { "character reference beyond Unicode", rawChunk (R"(<PARAMETERS uiHeight="5">&#x110000;<PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "unknown entity", rawChunk (R"(<PARAMETERS uiHeight="5" note="&rock;"><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "bare ampersand", rawChunk (R"(<PARAMETERS uiHeight="5">R & B<PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "markup in an entity name", rawChunk (R"(<PARAMETERS uiHeight="5">&<A>&#xA;<PARAM id="volume" value="5"/></PARAMETERS>)") },
         { "overlong UTF-8 in a name", withUtf8 ("\xc1\xb2") },
         { "overlong three-byte UTF-8", withUtf8 ("\xe0\x80\xaf") },
         { "UTF-8 encoded surrogate", withUtf8 ("\xed\xa0\x80") },
