@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#if JUCE_WINDOWS
- #include <io.h>
-#else
+#if ! JUCE_WINDOWS
  #include <unistd.h>
 #endif
 
