@@ -201,7 +201,6 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
     dir.getChildFile ("folder").createDirectory();
     writeRawWav (dir.getChildFile ("4k.wav"), 1, 4000, 16, randomPcm (16, 400));
     writeRawWav (dir.getChildFile ("2GHz.wav"), 1, 2000000000, 16, randomPcm (16, 400));
-    writeRawWav (dir.getChildFile ("double.wav"), 1, 48000, 64, juce::MemoryBlock (800, true), 3);
     ASSERT_EQ (runRenderer ({ "-o", path ("folder/x.wav"), "--tail", "0", "--save-state", path ("state.bin") }).exitCode, 0);
     dir.getChildFile ("folder/x.wav").deleteFile();
 
@@ -227,7 +226,6 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", path ("folder"), "-o", out }, 1, ": it is a directory" },
         { { "-i", path ("not-audio.wav"), "-o", out }, 1, "not a WAV or AIFF file" },
         { { "-i", path ("surround.wav"), "-o", out }, 1, "only mono and stereo" },
-        { { "-i", path ("double.wav"), "-o", out }, 1, "64-bit float WAV is not supported" },
         { { "-i", path ("4k.wav"), "-o", out }, 1, "sample rate of 4000 Hz: the supported rates are 8000 to 384000 Hz" },
         { { "-i", path ("2GHz.wav"), "-o", out }, 1, "sample rate of 2000000000 Hz" },
         { { "-i", in, "-o", out, "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
@@ -370,7 +368,7 @@ TEST_F (RenderTool, RendersWhatIsReallyThereWhenTheHeaderLies)
     }
 }
 
-TEST_F (RenderTool, BypassKeepsEveryInputSampleAtItsBitDepth)
+TEST_F (RenderTool, BypassKeepsEveryInputSampleAtItsBitDepthAndReads64BitFloat)
 {
     for (const auto bits : { 16, 24 })
     {
@@ -387,6 +385,22 @@ TEST_F (RenderTool, BypassKeepsEveryInputSampleAtItsBitDepth)
                 << bits << " bits, float output " << floatOutput;
         }
     }
+
+    // 64-bit float, which JUCE's reader refuses, arrives as the floats the plug-in processes.
+    juce::AudioBuffer<float> expected (2, 3000);
+    juce::MemoryOutputStream doubles;
+    juce::Random random (64);
+    for (int i = 0; i < expected.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto value = random.nextDouble() * 2.0 - 1.0;
+            expected.setSample (channel, i, static_cast<float> (value));
+            doubles.writeDouble (value);
+        }
+    const auto input = writeRawWav (dir.getChildFile ("double.wav"), 2, 96000, 64, doubles.getMemoryBlock(), 3);
+    const auto result = runRenderer ({ "-i", input.getFullPathName(), "-o", path ("out.wav"), "--tail", "0", "--off", "--float" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_EQ (firstDifference (expected, readSamples (dir.getChildFile ("out.wav"))), -1);
 }
 
 TEST_F (RenderTool, AutomationTakesEffectAtTheBlockThatStartsAtOrAfterItsTime)

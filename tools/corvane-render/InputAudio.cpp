@@ -5,6 +5,8 @@
 #include "RenderError.h"
 #include "RenderOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -34,30 +36,97 @@ private:
     std::unique_ptr<juce::InputStream> source;
 };
 
-/** JUCE refuses 64-bit float WAV without saying why; we want to say it. */
-bool isFloat64Wav (const juce::File& file)
+/** 64-bit float WAV, which JUCE's reader refuses: common enough (analysis tools, some DAWs'
+    exports) to be read here, rounded to the 32-bit floats the plug-in processes. */
+class Float64WavReader : public juce::AudioFormatReader
 {
-    juce::FileInputStream in (file);
-    char header[12] {};
-    if (! in.openedOk() || in.read (header, 12) != 12 || std::memcmp (header + 8, "WAVE", 4) != 0
-        || (std::memcmp (header, "RIFF", 4) != 0 && std::memcmp (header, "RF64", 4) != 0))
-        return false;
-
-    for (int chunk = 0; chunk < 64 && ! in.isExhausted(); ++chunk)
+public:
+    /** Null unless the stream holds a 64-bit float WAV; the stream is kept either way. */
+    static std::unique_ptr<Float64WavReader> open (juce::InputStream* stream)
     {
-        char id[4] {};
-        in.read (id, 4);
-        const auto size = static_cast<juce::uint32> (in.readInt());
-        if (std::memcmp (id, "fmt ", 4) == 0)
+        char header[12] {};
+        if (stream->read (header, 12) != 12 || std::memcmp (header + 8, "WAVE", 4) != 0 || std::memcmp (header, "RIFF", 4) != 0)
+            return {};
+
+        auto reader = std::unique_ptr<Float64WavReader> (new Float64WavReader (stream));
+        auto isFloat64 = false;
+        for (int chunk = 0; chunk < 256 && ! stream->isExhausted(); ++chunk)
         {
-            const auto format = static_cast<juce::uint16> (in.readShort());
-            in.skipNextBytes (12);
-            return in.readShort() == 64 && (format == 3 || format == 0xfffe);
+            char id[4] {};
+            stream->read (id, 4);
+            const auto size = static_cast<juce::uint32> (stream->readInt());
+            const auto next = stream->getPosition() + size + (size & 1);
+
+            if (std::memcmp (id, "fmt ", 4) == 0)
+            {
+                const auto format = static_cast<juce::uint16> (stream->readShort());
+                reader->numChannels = static_cast<unsigned int> (stream->readShort());
+                reader->sampleRate = static_cast<juce::uint32> (stream->readInt());
+                stream->skipNextBytes (6);
+                const auto bits = stream->readShort();
+                isFloat64 = bits == 64 && (format == 3 || (format == 0xfffe && size >= 40 && readSubFormat (*stream) == 3));
+            }
+            else if (std::memcmp (id, "data", 4) == 0 && isFloat64 && reader->numChannels > 0)
+            {
+                reader->dataStart = stream->getPosition();
+                reader->lengthInSamples = size / (8 * reader->numChannels);
+                return reader;
+            }
+            stream->setPosition (next);
         }
-        in.setPosition (in.getPosition() + size + (size & 1));
+        reader->input = nullptr; // the caller keeps the stream
+        return {};
     }
-    return false;
-}
+
+    bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
+                      juce::int64 startSampleInFile, int numSamples) override
+    {
+        clearSamplesBeyondAvailableLength (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile,
+                                           numSamples, lengthInSamples);
+        const auto channels = static_cast<int> (numChannels);
+        input->setPosition (dataStart + startSampleInFile * 8 * channels);
+
+        std::array<char, 8 * 1024> bytes {};
+        const auto framesPerRead = static_cast<int> (bytes.size()) / (8 * channels);
+        for (int done = 0; done < numSamples; done += framesPerRead)
+        {
+            const auto frames = juce::jmin (framesPerRead, numSamples - done);
+            const auto got = juce::jmax (0, input->read (bytes.data(), frames * 8 * channels));
+            std::fill (bytes.begin() + got, bytes.end(), 0);
+
+            for (int channel = 0; channel < juce::jmin (channels, numDestChannels); ++channel)
+                if (auto* dest = reinterpret_cast<float*> (destSamples[channel]))
+                    for (int i = 0; i < frames; ++i)
+                        dest[startOffsetInDestBuffer + done + i] = static_cast<float> (
+                            readDouble (bytes.data() + 8 * (i * channels + channel)));
+        }
+        return true;
+    }
+
+private:
+    explicit Float64WavReader (juce::InputStream* stream) : juce::AudioFormatReader (stream, "WAV file")
+    {
+        bitsPerSample = 64;
+        usesFloatingPointData = true;
+    }
+
+    static double readDouble (const char* littleEndianBytes)
+    {
+        const auto bits = juce::ByteOrder::littleEndianInt64 (littleEndianBytes);
+        double value;
+        std::memcpy (&value, &bits, sizeof (value));
+        return value;
+    }
+
+    /** WAVE_FORMAT_EXTENSIBLE names the sample format in the first two bytes of its GUID. */
+    static juce::uint16 readSubFormat (juce::InputStream& stream)
+    {
+        stream.skipNextBytes (8);
+        return static_cast<juce::uint16> (stream.readShort());
+    }
+
+    juce::int64 dataStart = 0;
+};
 
 /** The whole frames between the start of the audio data and the end of the file. */
 juce::int64 framesReallyThere (juce::AudioFormatReader& reader, SeekRecordingStream& stream)
@@ -122,13 +191,21 @@ InputAudio openInput (const juce::File& file)
         throw cannotRead (fileStream->getStatus().getErrorMessage());
 
     auto stream = std::make_unique<SeekRecordingStream> (std::move (fileStream));
-    auto& seeks = *stream;
+    auto* seeks = stream.get();
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     input.reader.reset (formats.createReaderFor (std::move (stream)));
     if (input.reader == nullptr)
-        throw cannotRead (isFloat64Wav (file) ? "64-bit float WAV is not supported: convert it to 32-bit float"
-                                              : "not a WAV or AIFF file this tool can decode");
+    {
+        auto float64Stream = std::make_unique<SeekRecordingStream> (std::make_unique<juce::FileInputStream> (file));
+        if (auto float64 = Float64WavReader::open (float64Stream.get()))
+        {
+            seeks = float64Stream.release(); // now owned by the reader
+            input.reader = std::move (float64);
+        }
+    }
+    if (input.reader == nullptr)
+        throw cannotRead ("not a WAV or AIFF file this tool can decode");
 
     const auto channels = static_cast<int> (input.reader->numChannels);
     if (channels < 1 || channels > 2)
@@ -142,7 +219,7 @@ InputAudio openInput (const juce::File& file)
                             + formatRate (maximumSampleRate) + " Hz" };
 
     input.channels = channels;
-    input.length = framesReallyThere (*input.reader, seeks);
+    input.length = framesReallyThere (*input.reader, *seeks);
     if (input.length < input.reader->lengthInSamples)
         input.warning = "input " + file.getFullPathName() + ": its header claims " + juce::String (input.reader->lengthInSamples)
                         + " samples but the file holds " + juce::String (input.length) + ": rendering those";
