@@ -260,6 +260,7 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", path ("link-to-in"), "-o", out, "--save-state", path ("link-to-here/hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("pipe.wav"), "-o", out }, 1, "pipe.wav: not a regular file" },
         { { "-i", in, "-o", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
+        { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
        #endif
     };
 

@@ -24,6 +24,7 @@ public:
     void commit();
 
     const juce::File& getTarget() const { return target; }
+    bool writesThrough() const { return writeThrough; }
 
     static void removeTemporariesOnSignals();
 

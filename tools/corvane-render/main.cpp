@@ -14,6 +14,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -270,17 +271,25 @@ void render (const RenderOptions& options)
             throw RenderError { "cannot write " + options.stateToSave.getFullPathName() };
     }
 
-    output.commit();
+    // Writing through to a device or link can still fail (a full disk); a rename hardly can.
+    // So those go first, and a failure leaves nothing done, or says what was.
+    std::vector<OutputFile*> commits { &output };
     if (stateOutput)
+        commits.push_back (&*stateOutput);
+    std::stable_partition (commits.begin(), commits.end(), [] (const OutputFile* file) { return file->writesThrough(); });
+
+    juce::StringArray written;
+    for (auto* file : commits)
     {
         try
         {
-            stateOutput->commit();
+            file->commit();
         }
         catch (const RenderError& error)
         {
-            throw RenderError { "wrote " + options.output.getFullPathName() + " but " + error.message };
+            throw RenderError { written.isEmpty() ? error.message : "wrote " + written.joinIntoString (" and ") + " but " + error.message };
         }
+        written.add (file->getTarget().getFullPathName());
     }
 
     const auto seconds = static_cast<double> (input.length + tail) / input.sampleRate;
