@@ -345,6 +345,12 @@ int main (int argc, char* argv[])
         std::cerr << "corvane-render: out of memory" << std::endl;
         return 1;
     }
+    catch (const std::exception& error)
+    {
+        // Caught, not left to terminate, so the temporary files are removed on the way out.
+        std::cerr << "corvane-render: " << error.what() << std::endl;
+        return 1;
+    }
 
     return 0;
 }
