@@ -11,6 +11,8 @@
  #include <sys/stat.h>
  #include <sys/wait.h>
  #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace
@@ -259,6 +261,8 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", in, "-o", path ("hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("link-to-in"), "-o", out, "--save-state", path ("link-to-here/hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("pipe.wav"), "-o", out }, 1, "pipe.wav: not a regular file" },
+       #endif
+       #if JUCE_LINUX
         { { "-i", in, "-o", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
         { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
        #endif
@@ -284,7 +288,7 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         EXPECT_TRUE (snapshot (dir) == before) << "a file was created or changed: " << c.args.joinIntoString (" ");
     }
 
-   #if ! JUCE_WINDOWS
+   #if JUCE_LINUX
     struct stat info {};
     EXPECT_TRUE (::stat ("/dev/full", &info) == 0 && S_ISCHR (info.st_mode)) << "the device node survives";
    #endif

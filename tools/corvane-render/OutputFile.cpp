@@ -4,6 +4,7 @@
 #include "RenderError.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,7 @@ int registerTemporary (const juce::File& file)
             continue;
 
         std::memcpy (temporaryPaths[static_cast<size_t> (slot)].data(), path, length + 1);
+        std::atomic_signal_fence (std::memory_order_seq_cst); // the path is complete before the handler may read it
         temporaryInUse[static_cast<size_t> (slot)] = 1;
         return slot;
     }
