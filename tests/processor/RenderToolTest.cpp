@@ -353,13 +353,9 @@ TEST_F (RenderTool, RendersWhatIsReallyThereWhenTheHeaderLies)
 {
     const auto pcm = randomPcm (16, 9600);
     writeRawWav (dir.getChildFile ("streamed.wav"), 1, 48000, 16, pcm, 1, 0xffffffffu);
-    writeRawWav (dir.getChildFile ("full.wav"), 1, 48000, 16, pcm);
-    const auto cut = dir.getChildFile ("cut.wav");
-    {
-        juce::MemoryBlock whole;
-        dir.getChildFile ("full.wav").loadFileAsData (whole);
-        cut.replaceWithData (whole.getData(), 44 + pcm.getSize() / 2 + 1); // half the samples and a stray byte
-    }
+    juce::MemoryBlock whole;
+    writeRawWav (dir.getChildFile ("full.wav"), 1, 48000, 16, pcm).loadFileAsData (whole);
+    dir.getChildFile ("cut.wav").replaceWithData (whole.getData(), 44 + pcm.getSize() / 2 + 1); // half the samples and a stray byte
 
     struct Case { const char* name; int samples; bool warns; };
     for (const auto& c : { Case { "full.wav", 9600, false }, Case { "streamed.wav", 9600, true }, Case { "cut.wav", 4800, true } })
