@@ -1,5 +1,6 @@
 #include "framework/standalone/AudioDeviceSettingsPanel.h"
 
+#include "framework/standalone/NoAudioDeviceText.h"
 #include "framework/standalone/RowLabel.h"
 #include "framework/standalone/SimpleDeviceManagerInputLevelMeter.h"
 #include "framework/standalone/VelderDeviceSelector.h"
@@ -107,6 +108,12 @@ void AudioDeviceSettingsPanel::resized()
 
     placeList (outputChanList.get(), controlX, row5, c, rowH);
     placeLabel (outputChanLabel.get(), row5);
+
+    if (noDeviceMessage != nullptr)
+    {
+        setIntBounds (noDeviceMessage.get(), labelX, row2, controlX + c - labelX, row8 - row2);
+        noDeviceMessage->setFont (font);
+    }
 
     const auto advancedSettingsVisible = showAdvancedSettingsButton == nullptr
                                          || showAdvancedSettingsButton->getToggleState();
@@ -256,6 +263,7 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
     if (auto* currentDevice = setup.manager->getCurrentAudioDevice())
     {
+        noDeviceMessage.reset();
         updateChannelList (outputChanList, outputChanLabel, ChannelSelectorListBox::audioOutputType,
                            setup.maxNumOutputChannels > 0
                                && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size());
@@ -283,6 +291,17 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
         if (inputDeviceDropDown != nullptr)
             inputDeviceDropDown->setSelectedId (-1, juce::dontSendNotification);
+
+        if (noDeviceMessage == nullptr)
+        {
+            noDeviceMessage = std::make_unique<juce::Label> ("noDeviceMessage");
+            noDeviceMessage->setJustificationType (juce::Justification::topLeft);
+            noDeviceMessage->setMinimumHorizontalScale (1.0f);
+            noDeviceMessage->setInterceptsMouseClicks (false, false);
+            addAndMakeVisible (noDeviceMessage.get());
+        }
+        noDeviceMessage->setText (NoAudioDeviceText::advice (setup.manager->getAvailableDeviceTypes().size() > 1),
+                                  juce::dontSendNotification);
     }
 
     sendLookAndFeelChange();

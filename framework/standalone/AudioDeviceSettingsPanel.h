@@ -73,6 +73,10 @@ public:
     std::unique_ptr<juce::TextButton> showUIButton, showAdvancedSettingsButton, resetDeviceButton;
     std::unique_ptr<ChannelSelectorListBox> inputChanList, outputChanList;
 
+    /** Why there is no sound and what to try, in the room the channel lists take while a
+        device is open. */
+    std::unique_ptr<juce::Label> noDeviceMessage;
+
 private:
     void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate, bool updateBufferSize);
     bool showDeviceControlPanel();

@@ -1,5 +1,7 @@
 #include "framework/gui/VelderLegacyUpdatedEditor.h"
+#include "framework/standalone/NoAudioDeviceText.h"
 #include "framework/standalone/VelderStandaloneSettingsWindow.h"
+#include "framework/standalone/VelderStandaloneWindow.h"
 #include "tests/editor/MouseDriver.h"
 #include "tests/standalone/FakeAudioDeviceType.h"
 #include "tests/standalone/MessagePump.h"
@@ -265,12 +267,11 @@ void clickThroughPeer (juce::Component& window, juce::Component& target, std::op
 
 TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDevices)
 {
-    juce::StandaloneFilterWindow app ("Corvane", juce::Colours::black, nullptr, false);
+    VelderStandaloneWindow app ("Corvane", nullptr);
     app.setVisible (true);
 
-    auto* holder = app.getPluginHolder();
-    ASSERT_NE (holder, nullptr);
-    ASSERT_EQ (juce::StandalonePluginHolder::getInstance(), holder);
+    auto* holder = &app.getHolder();
+    ASSERT_EQ (VelderStandaloneWindow::findHolder(), holder);
     auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder->processor->getActiveEditor());
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (editor->settingsButton.isShowing());
@@ -296,6 +297,74 @@ TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDev
     clickThroughPeer (app, editor->settingsButton);
     EXPECT_TRUE (editor->settingsWindow.isVisible());
     EXPECT_EQ (first, nullptr);
+}
+
+bool anyDialogOnTheDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)) != nullptr)
+            return true;
+    return false;
+}
+
+TEST_F (StandaloneHolderTest, EveryWayToTheSettingsOpensTheStyledPopupAndTheInputStartsMuted)
+{
+    VelderStandaloneWindow app ("Corvane", nullptr);
+    app.setVisible (true);
+    auto& holder = app.getHolder();
+    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder.processor->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+
+    // Against feedback, the input is muted until the user unmutes it, and the notice says so.
+    EXPECT_TRUE ((bool) holder.getMuteInputValue().getValue());
+    EXPECT_TRUE (holder.muteInput.load());
+    EXPECT_TRUE (app.getNotice().isNotEmpty());
+
+    const std::pair<const char*, std::function<void()>> waysIn[] = {
+        { "SETTINGS button", [&] { clickThroughPeer (app, editor->settingsButton); } },
+        { "notice button", [&] { clickThroughPeer (app, *app.getNoticeButton()); } },
+        { "Options menu", [&] { app.handleMenuResult (VelderStandaloneWindow::audioSettingsItem); } },
+    };
+
+    for (const auto& [name, openSettings] : waysIn)
+    {
+        SCOPED_TRACE (name);
+        editor->veil.callbackOnMouseDown();
+        ASSERT_FALSE (editor->settingsWindow.isVisible());
+
+        openSettings();
+        pumpMessages (20);
+
+        EXPECT_TRUE (editor->settingsWindow.isVisible());
+        EXPECT_TRUE (editor->veil.isVisible());
+        EXPECT_FALSE (anyDialogOnTheDesktop()) << "JUCE's own settings dialog opened";
+        EXPECT_TRUE (editor->settingsWindow.muteButton.getToggleState()) << "opening unmuted the input";
+    }
+}
+
+TEST_F (StandaloneHolderTest, WithoutADeviceTheNoticeAndThePopupSayWhyThereIsNoSound)
+{
+    VelderStandaloneWindow app ("Corvane", nullptr);
+    app.setVisible (true);
+    auto& holder = app.getHolder();
+    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder.processor->getActiveEditor());
+    ASSERT_NE (editor, nullptr);
+    holder.getMuteInputValue() = false;
+    pumpMessages (20);
+
+    holder.deviceManager.closeAudioDevice();
+    pumpMessages (20);
+
+    EXPECT_EQ (app.getNotice(), NoAudioDeviceText::headline());
+    app.openSettings();
+    auto* panel = editor->settingsWindow.deviceSelector->audioDeviceSettingsComp.get();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_NE (panel->noDeviceMessage, nullptr);
+    EXPECT_TRUE (panel->noDeviceMessage->isShowing());
+    EXPECT_TRUE (panel->noDeviceMessage->getText().startsWith (NoAudioDeviceText::headline()));
+    EXPECT_GT (panel->noDeviceMessage->getHeight(), 3 * static_cast<int> (panel->noDeviceMessage->getFont().getHeight()))
+        << "no room for the advice";
 }
 
 class UnderPluginWrappers : public ::testing::TestWithParam<juce::AudioProcessor::WrapperType>
