@@ -60,16 +60,20 @@ void AudioDeviceSettingsPanel::resized()
     if (selector == nullptr)
         return;
 
-    const auto rowH = selector->rowHeight;
+    const auto x = localFloatBounds.getX();
+    const auto y = localFloatBounds.getY();
+    const auto w = localFloatBounds.getWidth();
+    const auto h = localFloatBounds.getHeight();
+
+    // Ten rows with five gaps between them; where the panel is too short for them (the
+    // device-type row above takes its share when JACK is offered), the rows shrink instead
+    // of overlapping, keeping gaps of a fifth of a row.
+    const auto rowH = juce::jmin (selector->rowHeight, h / 11.0f);
     const auto textH = selector->textHeight;
     const auto controlX = selector->controlX;
     const auto labelX = selector->labelX;
     const auto labelW = selector->labelWidth;
 
-    const auto x = localFloatBounds.getX();
-    const auto y = localFloatBounds.getY();
-    const auto w = localFloatBounds.getWidth();
-    const auto h = localFloatBounds.getHeight();
     const auto c = 0.515f * w;
     const auto gap = (h - 10.0f * rowH) / 5.0f;
 
@@ -111,7 +115,9 @@ void AudioDeviceSettingsPanel::resized()
 
     if (noDeviceMessage != nullptr)
     {
-        setIntBounds (noDeviceMessage.get(), labelX, row2, controlX + c - labelX, row8 - row2);
+        // Below the output row's label, which hangs into the row under it, down to the last row.
+        const auto top = row2 + 0.5f * rowH;
+        setIntBounds (noDeviceMessage.get(), labelX, top, controlX + c - labelX, row9 + rowH - top);
         noDeviceMessage->setFont (font);
     }
 

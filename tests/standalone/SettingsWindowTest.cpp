@@ -121,17 +121,22 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
     EXPECT_EQ (selector.midiOutputSelector->getY(), (int) bottomRow);
     EXPECT_EQ (selector.midiInputsList->getY(), (int) std::floor (bottomRow - 13.0f - 3.0f * r));
 
+    // The panel here is just short of ten rows and five gaps: its rows shrink to leave
+    // gaps of a fifth of a row between them.
     const auto& panel = *selector.audioDeviceSettingsComp;
-    const auto gap = (panel.localFloatBounds.getHeight() - 10.0f * r) / 5.0f;
+    const auto height = panel.localFloatBounds.getHeight();
+    ASSERT_LT (height, 10.0f * r);
+    const auto pr = height / 11.0f;
+    const auto gap = (height - 10.0f * pr) / 5.0f;
     const auto top = panel.localFloatBounds.getY();
-    EXPECT_EQ (panel.inputDeviceDropDown->getBounds(), juce::Rectangle<int> (112, (int) top, (int) (0.515f * 450.0f), (int) r));
-    EXPECT_EQ (panel.outputDeviceDropDown->getY(), (int) (top + r + gap));
-    EXPECT_EQ (panel.inputChanList->getY(), (int) std::floor (top + 2.0f * r + 2.0f * gap));
-    EXPECT_EQ (panel.outputChanList->getY(), (int) std::floor (top + 5.0f * r + 3.0f * gap));
-    EXPECT_EQ (panel.sampleRateDropDown->getY(), (int) (top + 8.0f * r + 4.0f * gap));
-    EXPECT_EQ (panel.bufferSizeDropDown->getY(), (int) (top + 9.0f * r + 5.0f * gap));
-    EXPECT_EQ (panel.sampleRateLabel->getY(), (int) (top + 8.5f * r + 4.0f * gap)) << "labels hang from the row's middle";
-    EXPECT_EQ (panel.inputChanList->getRowHeight(), (int) r);
+    EXPECT_EQ (panel.inputDeviceDropDown->getBounds(), juce::Rectangle<int> (112, (int) top, (int) (0.515f * 450.0f), (int) pr));
+    EXPECT_EQ (panel.outputDeviceDropDown->getY(), (int) (top + pr + gap));
+    EXPECT_EQ (panel.inputChanList->getY(), (int) std::floor (top + 2.0f * pr + 2.0f * gap));
+    EXPECT_EQ (panel.outputChanList->getY(), (int) std::floor (top + 5.0f * pr + 3.0f * gap));
+    EXPECT_EQ (panel.sampleRateDropDown->getY(), (int) (top + 8.0f * pr + 4.0f * gap));
+    EXPECT_EQ (panel.bufferSizeDropDown->getY(), (int) (top + 9.0f * pr + 5.0f * gap));
+    EXPECT_EQ (panel.sampleRateLabel->getY(), (int) (top + 8.5f * pr + 4.0f * gap)) << "labels hang from the row's middle";
+    EXPECT_EQ (panel.inputChanList->getRowHeight(), (int) pr);
 }
 
 // Roboto is wider than the lettering these boxes were drawn for: JUCE would cut "Output
@@ -352,6 +357,12 @@ TEST_F (StandaloneHolderTest, WithoutADeviceTheNoticeAndThePopupSayWhyThereIsNoS
     ASSERT_NE (editor, nullptr);
     holder.getMuteInputValue() = false;
     pumpMessages (20);
+
+    // JACK is offered beside ALSA, whether or not its server runs.
+    juce::StringArray types;
+    for (auto* type : holder.deviceManager.getAvailableDeviceTypes())
+        types.add (type->getTypeName());
+    EXPECT_TRUE (types.contains ("JACK")) << types.joinIntoString (", ");
 
     holder.deviceManager.closeAudioDevice();
     pumpMessages (20);
