@@ -66,10 +66,10 @@ void AudioDeviceSettingsPanel::resized()
     const auto h = localFloatBounds.getHeight();
 
     // Ten rows with five gaps between them; where the panel is too short for them (the
-    // device-type row above takes its share when JACK is offered), the rows shrink instead
-    // of overlapping, keeping gaps of a fifth of a row.
-    const auto rowH = juce::jmin (selector->rowHeight, h / 11.0f);
-    const auto textH = selector->textHeight;
+    // device-type row above takes its share when JACK is offered), rows and texts shrink
+    // together instead of overlapping, keeping gaps of a fifth of a row.
+    const auto rowH = rowHeightInUse = juce::jmin (selector->rowHeight, h / 11.0f);
+    const auto textH = textHeightInUse = selector->textHeight * rowH / selector->rowHeight;
     const auto controlX = selector->controlX;
     const auto labelX = selector->labelX;
     const auto labelW = selector->labelWidth;

@@ -63,6 +63,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelSelectorListBox)
     };
 
+    /** The row and text heights of the last layout: the selector's, or less where the
+        panel is too short for ten rows of them. */
+    float rowHeightInUse = 0.0f, textHeightInUse = 0.0f;
+
     // Public so that tests and the enclosing selector can reach the controls; each is
     // null while the device type or the channel limits leave it out.
     std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown, bufferSizeDropDown;

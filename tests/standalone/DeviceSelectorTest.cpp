@@ -366,7 +366,7 @@ TEST_F (DeviceSelectorTest, RowsOfAShortPanelShrinkRatherThanOverlap)
         ASSERT_NE (rows[i], nullptr);
         EXPECT_LE (rows[i]->getBottom(), rows[i + 1]->getY()) << "row " << i << " overlaps the next";
     }
-    EXPECT_LE (panel->bufferSizeDropDown->getBottom(), panel->getHeight());
+    EXPECT_LE (panel->sampleRateLabel->getBottom(), panel->bufferSizeLabel->getY()) << "labels overlap";
 }
 
 TEST_F (DeviceSelectorTest, SwitchingTheDeviceTypeRebuildsThePanel)

@@ -122,11 +122,12 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
     EXPECT_EQ (selector.midiInputsList->getY(), (int) std::floor (bottomRow - 13.0f - 3.0f * r));
 
     // The panel here is just short of ten rows and five gaps: its rows shrink to leave
-    // gaps of a fifth of a row between them.
+    // gaps of a fifth of a row, and its texts with them.
     const auto& panel = *selector.audioDeviceSettingsComp;
     const auto height = panel.localFloatBounds.getHeight();
     ASSERT_LT (height, 10.0f * r);
     const auto pr = height / 11.0f;
+    EXPECT_FLOAT_EQ (panel.textHeightInUse, selector.textHeight * pr / r);
     const auto gap = (height - 10.0f * pr) / 5.0f;
     const auto top = panel.localFloatBounds.getY();
     EXPECT_EQ (panel.inputDeviceDropDown->getBounds(), juce::Rectangle<int> (112, (int) top, (int) (0.515f * 450.0f), (int) pr));
@@ -144,8 +145,6 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
 TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
 {
     window.open (manager, 2, 2, muteInput);
-    const auto textHeight = window.deviceSelector->textHeight;
-
     std::function<void (juce::Component&)> checkLabelsIn = [&] (juce::Component& parent)
     {
         for (auto* child : parent.getChildren())
@@ -153,6 +152,9 @@ TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
             if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
             {
                 SCOPED_TRACE (label->getText().toStdString());
+                // The panel's rows may be shorter than the selector's, and their texts with them.
+                auto* panel = dynamic_cast<AudioDeviceSettingsPanel*> (&parent);
+                const auto textHeight = panel != nullptr ? panel->textHeightInUse : window.deviceSelector->textHeight;
                 const auto font = label->getFont();
                 const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
                 EXPECT_LE (juce::Font::getDefaultMinimumHorizontalScaleFactor() * font.getStringWidthFloat (label->getText()),
