@@ -272,14 +272,26 @@ void clickThroughPeer (juce::Component& window, juce::Component& target, std::op
                                 juce::MouseInputSource::defaultPressure, 0.0f, time += 20);
 }
 
+/** The stand-alone app's window, shown, with the editor frame inside it. */
+struct ShownApp
+{
+    ShownApp() { window.setVisible (true); }
+
+    VelderLegacyUpdatedEditor* editor() const
+    {
+        return dynamic_cast<VelderLegacyUpdatedEditor*> (window.getHolder().processor->getActiveEditor());
+    }
+
+    VelderStandaloneWindow window { "Corvane", nullptr };
+};
+
 TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDevices)
 {
-    VelderStandaloneWindow app ("Corvane", nullptr);
-    app.setVisible (true);
-
+    ShownApp shown;
+    auto& app = shown.window;
     auto* holder = &app.getHolder();
     ASSERT_EQ (VelderStandaloneWindow::findHolder(), holder);
-    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder->processor->getActiveEditor());
+    auto* editor = shown.editor();
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (editor->settingsButton.isShowing());
     ASSERT_FALSE (editor->settingsWindow.isVisible());
@@ -317,10 +329,10 @@ bool anyDialogOnTheDesktop()
 
 TEST_F (StandaloneHolderTest, EveryWayToTheSettingsOpensTheStyledPopupAndTheInputStartsMuted)
 {
-    VelderStandaloneWindow app ("Corvane", nullptr);
-    app.setVisible (true);
+    ShownApp shown;
+    auto& app = shown.window;
     auto& holder = app.getHolder();
-    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder.processor->getActiveEditor());
+    auto* editor = shown.editor();
     ASSERT_NE (editor, nullptr);
 
     // Against feedback, the input is muted until the user unmutes it, and the notice says so.
@@ -352,10 +364,10 @@ TEST_F (StandaloneHolderTest, EveryWayToTheSettingsOpensTheStyledPopupAndTheInpu
 
 TEST_F (StandaloneHolderTest, WithoutADeviceTheNoticeAndThePopupSayWhyThereIsNoSound)
 {
-    VelderStandaloneWindow app ("Corvane", nullptr);
-    app.setVisible (true);
+    ShownApp shown;
+    auto& app = shown.window;
     auto& holder = app.getHolder();
-    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder.processor->getActiveEditor());
+    auto* editor = shown.editor();
     ASSERT_NE (editor, nullptr);
     holder.getMuteInputValue() = false;
     pumpMessages (20);
