@@ -100,6 +100,67 @@ TEST (StandaloneAppWithoutDevices, StartsWithoutJackOrAnyDeviceAndTheNoticeStays
     EXPECT_TRUE (app.isRunning());
 }
 
+struct WayIn
+{
+    const char* name;
+    juce::Point<int> (*firstClick) (juce::Rectangle<int> window); // in window coordinates
+    bool opensMenu;
+};
+
+void PrintTo (const WayIn& way, std::ostream* stream)
+{
+    *stream << way.name;
+}
+
+class WayInTest : public ::testing::TestWithParam<WayIn>
+{
+};
+
+// Both lie outside the editor: the title bar's Options menu and the notice strip's button.
+TEST_P (WayInTest, OpensTheStyledSettingsPopup)
+{
+    StandaloneApp app (currentTestName());
+    ASSERT_TRUE (app.start()) << "the app's window did not appear";
+    app.parkPointer();
+    const auto before = app.settledCapture (currentTestName() + "-before");
+    const auto editorOrigin = app.editorArea().getPosition();
+    const auto clickInWindow = [&] (juce::Point<int> point) { app.click ((point - editorOrigin).toFloat()); };
+
+    const auto first = GetParam().firstClick (app.windowArea());
+    clickInWindow (first);
+
+    if (GetParam().opensMenu)
+    {
+        // The menu drops below the button; its first item is the audio settings.
+        const auto menuTop = juce::Rectangle<int> (first.x - 20, first.y + 12, 120, 20);
+        const auto menu = app.settledCapture (currentTestName() + "-menu",
+                                              [&] (const auto& image) { return changedShare (before, image, menuTop) > 0.3; });
+        ASSERT_GT (changedShare (before, menu, menuTop), 0.3) << "no menu";
+        clickInWindow (menuTop.getCentre());
+    }
+
+    app.parkPointer();
+    const auto editor = EditorLayout (app.editorArea());
+    const auto popup = editor.settingsPopup().toNearestInt() + editorOrigin;
+    const auto open = app.settledCapture (currentTestName() + "-open",
+                                          [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
+
+    EXPECT_GT (changedShare (before, open, popup), 0.5) << "the styled popup did not open";
+    EXPECT_EQ (open.getBounds(), before.getBounds()) << "the window changed: JUCE's dialog?";
+
+    // The popup's own background, as the SETTINGS button's popup shows it.
+    const auto margin = editor.settingsPopup();
+    const auto spot = juce::Point<float> (margin.getX() + 0.015f * margin.getWidth(), margin.getCentreY()).toInt() + editorOrigin;
+    EXPECT_EQ (open.getPixelAt (spot.x, spot.y), juce::Colour (0xff1e1e1e));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    WaysIn, WayInTest,
+    ::testing::Values (WayIn { "optionsMenu", [] (juce::Rectangle<int>) { return juce::Point<int> (38, 15); }, true },
+                       WayIn { "noticeButton", [] (juce::Rectangle<int> window)
+                               { return juce::Point<int> (window.getWidth() - StandaloneApp::windowBorder - 40, 45); }, false }),
+    [] (const auto& test) { return std::string (test.param.name); });
+
 struct QuitSignal
 {
     const char* name;
