@@ -66,8 +66,8 @@ TEST (Lv2Bundle, PassesTheValidatorWithoutErrorsOrWarnings)
 
 TEST (Lv2Bundle, IsADistortionWithOnAsASwitchAndTheKnobsAsNumbers)
 {
-    // A patch parameter is a switch to hosts by its range (Ardour, jalv, Carla and JUCE
-    // read atom:Bool); port properties on it are not allowed and ignored.
+    // A patch parameter is a switch to hosts by its range (Ardour and JUCE's host show
+    // atom:Bool as one); port properties are not allowed on it.
     const auto triples = bundleTriples();
     const auto parameter = "<" + corvaneLv2Uri + ":on> ";
     EXPECT_TRUE (triples.contains (parameter + "<http://www.w3.org/2000/01/rdf-schema#range> <http://lv2plug.in/ns/ext/atom#Bool> .")) << triples;
