@@ -1,9 +1,9 @@
 // Corvane in a real DAW: Debian's Ardour 7, run headless (ardour7-lua on its Dummy backend)
 // with a scratch home that holds only the freshly built bundle. A session is created with
-// a track playing a test riff into Corvane, the parameters are set and saved; the session
-// is reopened and exported with and without Corvane. The export must equal corvane-render's
-// output of the dry export with the same settings, which also proves that reopening the
-// session restored the parameters (they are far from the defaults).
+// a track playing a test riff, which is exported dry; then Corvane goes on the track, the
+// parameters are set and the session saved. The reopened session's export must equal
+// corvane-render's output of the dry export with the same settings, which also proves
+// that reopening the session restored the parameters (they are far from the defaults).
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -70,14 +70,21 @@ juce::AudioBuffer<float> readFloatWav (const juce::File& file)
     return buffer;
 }
 
-/** The largest sample difference over the first `length` frames from `from` on. */
-float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from, int length)
+struct Difference
 {
     float largest = 0.0f;
+    int at = 0; // the frame where it is
+};
+
+/** The largest sample difference over the first `length` frames from `from` on. */
+Difference maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from, int length)
+{
+    Difference difference;
     for (int channel = 0; channel < juce::jmin (a.getNumChannels(), b.getNumChannels()); ++channel)
         for (int i = from; i < length; ++i)
-            largest = juce::jmax (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
-    return largest;
+            if (const auto d = std::abs (a.getSample (channel, i) - b.getSample (channel, i)); d > difference.largest)
+                difference = { d, i };
+    return difference;
 }
 
 class ArdourSession : public ::testing::TestWithParam<Format>
@@ -124,12 +131,32 @@ protected:
         return full;
     }
 
-    Outcome ardour (const juce::StringArray& arguments) const
+    /** One run of corvane-session.lua; true when it finished. Ardour 7.3's headless
+        session crashes now and then around an export when the machine is busy (heap
+        corruption in its export graph, whatever the plug-in), so a run that crashed is
+        started again from scratch, up to three times; a run the script failed is not. */
+    bool ardour (const juce::StringArray& arguments, const juce::Array<juce::File>& made)
     {
         juce::StringArray command { "timeout", "90", CORVANE_ARDOUR_LUA, juce::File (CORVANE_DAW_SOURCES).getChildFile ("corvane-session.lua").getFullPathName() };
         command.addArray (arguments);
-        return run (environment (command));
+
+        for (int attempt = 1; attempt <= 3; ++attempt)
+        {
+            for (const auto& file : made)
+                file.deleteRecursively();
+            const auto outcome = run (environment (command));
+            log << "--- " << arguments[0] << ", attempt " << attempt << "\n" << outcome.output;
+            if (outcome.output.contains ("\nfinished"))
+                return true;
+            if (outcome.output.contains ("Error: "))
+                return false;
+            ++crashes;
+        }
+        return false;
     }
+
+    juce::String log; // every run's output
+    int crashes = 0;
 
     juce::File scratch, home;
     juce::String lv2Path;
@@ -140,17 +167,17 @@ TEST_P (ArdourSession, ReopenedSessionExportsWhatCorvaneRenderMakesOfTheSameInpu
     const auto session = scratch.getChildFile ("session").getFullPathName();
     const auto exports = scratch.getChildFile ("export");
 
-    juce::StringArray create { "create", session, GetParam().label };
+    juce::StringArray create { "create", session, GetParam().label, exports.getFullPathName(), juce::String (exportSeconds) };
     for (const auto& setting : settings)
         create.add (juce::String (setting.name) + "=" + juce::String (setting.normalised));
-    const auto created = ardour (create);
-    ASSERT_EQ (created.exitCode, 0) << created.output;
+    ASSERT_TRUE (ardour (create, { juce::File (session), exports })) << log;
 
     juce::StringArray reopen { "reopen", session, GetParam().label, exports.getFullPathName(), juce::String (exportSeconds) };
     for (const auto& setting : settings)
         reopen.add (setting.name);
-    const auto reopened = ardour (reopen);
-    ASSERT_EQ (reopened.exitCode, 0) << reopened.output;
+    ASSERT_TRUE (ardour (reopen, { exports.getChildFile ("wet") })) << log;
+    RecordProperty ("ardour_crashes", crashes);
+    const auto reopened = log.fromLastOccurrenceOf ("--- reopen", false, false);
 
     // What Ardour's generic controls show after reopening: "On" as a switch, the others as
     // knobs, in both formats. Ardour 7.3 shows LV2 patch
@@ -158,9 +185,9 @@ TEST_P (ArdourSession, ReopenedSessionExportsWhatCorvaneRenderMakesOfTheSameInpu
     // VST3's must match; the LV2's are recorded for the README's host notes.
     for (const auto& setting : settings)
     {
-        const auto line = reopened.output.fromFirstOccurrenceOf ("control " + juce::String (setting.name) + " ", false, false)
+        const auto line = reopened.fromFirstOccurrenceOf ("control " + juce::String (setting.name) + " ", false, false)
                               .upToFirstOccurrenceOf ("\n", false, false);
-        ASSERT_TRUE (line.isNotEmpty()) << reopened.output;
+        ASSERT_TRUE (line.isNotEmpty()) << reopened;
         RecordProperty (juce::String ("shown_" + juce::String (setting.name)).toStdString(), line.toStdString());
         EXPECT_EQ (line.fromFirstOccurrenceOf (" ", false, false), juce::String (setting.name) == "On" ? "switch" : "knob") << setting.name;
         if (juce::String (GetParam().label) == "VST3")
@@ -176,7 +203,7 @@ TEST_P (ArdourSession, ReopenedSessionExportsWhatCorvaneRenderMakesOfTheSameInpu
     };
     const auto dry = exported ("dry");
     const auto wet = exported ("wet");
-    ASSERT_TRUE (dry.existsAsFile() && wet.existsAsFile()) << reopened.output;
+    ASSERT_TRUE (dry.existsAsFile() && wet.existsAsFile()) << log;
     const auto rendered = scratch.getChildFile ("corvane-render.wav");
     juce::StringArray render { CORVANE_RENDER_TOOL, "-i", dry.getFullPathName(), "-o", rendered.getFullPathName(), "--float", "--tail", "0" };
     for (const auto& setting : settings)
@@ -195,10 +222,11 @@ TEST_P (ArdourSession, ReopenedSessionExportsWhatCorvaneRenderMakesOfTheSameInpu
     ASSERT_EQ (daw.getNumChannels(), 2);
 
     EXPECT_GT (input.getMagnitude (0, length), 0.3f) << "the test riff did not play";
-    EXPECT_GT (maxDifference (daw, input, 0, length), 0.5f) << "Corvane did not process the track";
+    EXPECT_GT (maxDifference (daw, input, 0, length).largest, 0.5f) << "Corvane did not process the track";
     const auto difference = maxDifference (daw, reference, settledFrom, length);
-    RecordProperty ("max_difference", juce::String (difference, 8).toStdString());
-    EXPECT_LT (difference, 1.0e-4f) << "Ardour's export differs from corvane-render's";
+    RecordProperty ("max_difference", juce::String (difference.largest, 8).toStdString());
+    EXPECT_LT (difference.largest, 1.0e-4f) << "Ardour's export differs from corvane-render's, most at frame " << difference.at
+                                            << "; the files are in " << scratch.getFullPathName();
 }
 
 std::string formatName (const ::testing::TestParamInfo<Format>& format)

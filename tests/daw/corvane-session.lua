@@ -1,15 +1,17 @@
 -- Drives Ardour headless (ardour7-lua on the Dummy backend) through what a user does with
 -- Corvane, in two runs, as two visits to the same project:
---   ardour7-lua corvane-session.lua create SESSION_DIR FORMAT NAME=VALUE...
---     new session, a stereo track playing the test riff into Corvane (FORMAT: LV2 or VST3),
---     the parameters set to the given values (0-1 across each control's range), saved
+--   ardour7-lua corvane-session.lua create SESSION_DIR FORMAT EXPORT_DIR SECONDS NAME=VALUE...
+--     new session with a stereo track playing the test riff; exports the first SECONDS of
+--     the master bus to EXPORT_DIR/dry, then puts Corvane (FORMAT: LV2 or VST3) on the
+--     track, sets the named parameters (VALUE 0-1 across each control's range) and saves
 --   ardour7-lua corvane-session.lua reopen SESSION_DIR FORMAT EXPORT_DIR SECONDS NAME...
 --     loads the session, prints "control NAME VALUE KIND" as Ardour shows each named
---     control (VALUE 0-1 across its range, KIND switch or knob), and exports the first SECONDS of the master bus as 32-bit
---     float files: EXPORT_DIR/wet with Corvane, EXPORT_DIR/dry with Corvane deactivated
--- Any failure raises a Lua error, which makes ardour7-lua exit non-zero.
+--     control (VALUE 0-1 across its range, KIND switch or knob), and exports the same
+--     range to EXPORT_DIR/wet
+-- Exports are 32-bit float. Each run prints "finished" last; any failure raises a Lua
+-- error, which makes ardour7-lua exit non-zero.
 
-local mode, dir, format = arg[1], arg[2], arg[3]
+local mode, dir, format, export_dir, seconds = arg[1], arg[2], arg[3], arg[4], tonumber (arg[5])
 local sample_rate = 48000
 local track_name = "Guitar"
 local export_preset = "c0a7e1d2-5b4f-4e8a-9d3c-0f1e2d3c4b5a" -- corvane-float.preset
@@ -53,6 +55,10 @@ local function settle ()
 	assert (ARDOUR.LuaAPI.wait_for_process_callback (8, 5000), "the engine does not run")
 end
 
+-- Lua must not collect an export job while Ardour 7.3 runs: its export graph is then
+-- freed twice and the process crashes, sooner or later.
+local keep = {}
+
 local function export (folder, seconds)
 	os.execute ("mkdir -p '" .. folder .. "'")
 	local job = Session:simple_export ()
@@ -61,6 +67,8 @@ local function export (folder, seconds)
 	job:set_name ("master")
 	job:set_range (0, math.floor (seconds * sample_rate))
 	assert (job:run_export (), "the export failed")
+	keep[#keep + 1] = job
+	settle ()
 end
 
 if mode == "create" then
@@ -70,13 +78,15 @@ if mode == "create" then
 	local riff = ARDOUR.LuaAPI.new_luaproc (Session, "Corvane Test Riff")
 	assert (not riff:isnil (), "the test riff script is missing")
 	assert (track:add_processor_by_index (riff, 0, nil, true) == 0)
+	settle ()
+	export (export_dir .. "/dry", seconds)
 
 	local corvane = ARDOUR.LuaAPI.new_plugin (Session, "Corvane", ARDOUR.PluginType[format], "")
 	assert (not corvane:isnil (), "Ardour did not find Corvane as " .. format)
 	assert (track:add_processor_by_index (corvane, 1, nil, true) == 0)
 	settle ()
 
-	for i = 4, #arg do
+	for i = 6, #arg do
 		local name, value = string.match (arg[i], "^(%a+)=([%d.]+)$")
 		local control = control_named (corvane, name)
 		local range = control:desc ()
@@ -86,7 +96,6 @@ if mode == "create" then
 	Session:save_state ("", false, false, false, false, false)
 	close_session ()
 elseif mode == "reopen" then
-	local export_dir, seconds = arg[4], tonumber (arg[5])
 	assert (load_session (dir, "corvane"), "cannot load the session in " .. dir)
 	local track = Session:route_by_name (track_name)
 	assert (not track:isnil (), "the track is gone")
@@ -101,10 +110,8 @@ elseif mode == "reopen" then
 	end
 
 	export (export_dir .. "/wet", seconds)
-	corvane:deactivate ()
-	settle ()
-	export (export_dir .. "/dry", seconds)
 	close_session ()
 else
 	error ("unknown mode " .. tostring (mode))
 end
+print ("finished")

@@ -19,7 +19,9 @@ debs=("$scratch"/out/*.deb)
 deb="${debs[0]}"
 
 [ "$(dpkg-deb -f "$deb" Package)" = corvane ] || fail "package name"
-dpkg-deb -f "$deb" Depends | grep -q libasound2 || fail "no run-time dependencies computed: $(dpkg-deb -f "$deb" Depends)"
+# (Output is captured before grep -q reads it: grep stopping early would fail the pipe.)
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -q libasound2 <<< "$depends" || fail "no run-time dependencies computed: $depends"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
@@ -34,8 +36,9 @@ done
 # LV2 hosts (lilv) find the plug-in in the installed /usr/lib/lv2, and its binary there.
 listed="$(LV2_PATH="$root/usr/lib/lv2" lv2ls)"
 [ "$listed" = "$uri" ] || fail "lv2ls on the installed bundle lists '$listed'"
-LV2_PATH="$root/usr/lib/lv2" lv2info "$uri" | grep -q "Binary: *file://$root/usr/lib/lv2/Corvane.lv2/libCorvane.so" \
-    || fail "lv2info does not find the installed binary"
+info="$(LV2_PATH="$root/usr/lib/lv2" lv2info "$uri")"
+grep -q "Binary: *file://$root/usr/lib/lv2/Corvane.lv2/libCorvane.so" <<< "$info" \
+    || fail "lv2info does not find the installed binary: $info"
 
 # A VST3 host's scanner (Ardour's) loads the installed bundle and finds the plug-in.
 scan="$(HOME="$scratch/home" XDG_CACHE_HOME="$scratch/home/.cache" XDG_CONFIG_HOME="$scratch/home/.config" \
