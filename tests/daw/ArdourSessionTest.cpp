@@ -180,9 +180,9 @@ TEST_P (ArdourSession, ReopenedSessionExportsWhatCorvaneRenderMakesOfTheSameInpu
     const auto reopened = log.fromLastOccurrenceOf ("--- reopen", false, false);
 
     // What Ardour's generic controls show after reopening: "On" as a switch, the others as
-    // knobs, in both formats. Ardour 7.3 shows LV2 patch
-    // parameters as write-only controls (0.0 until the user moves them), so only the
-    // VST3's must match; the LV2's are recorded for the README's host notes.
+    // knobs, in both formats. Ardour 7.3 shows LV2 patch parameters as write-only controls
+    // (0.0 until the user moves them), so only the VST3's values must match; the LV2's are
+    // recorded for the README's host notes.
     for (const auto& setting : settings)
     {
         const auto line = reopened.fromFirstOccurrenceOf ("control " + juce::String (setting.name) + " ", false, false)
