@@ -60,6 +60,12 @@ void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& requested)
     distortion.outputConvolution.prepare (processSpec);
     distortion.reloadPreampCharacteristics();
 
+    // Preparing a convolution runs its queued loads on this thread and installs the result
+    // without a crossfade, so the first block after every preparation, in real time or
+    // not, already runs the final responses and no loader thread changes them later.
+    distortion.inputConvolution.prepare (processSpec);
+    distortion.outputConvolution.prepare (processSpec);
+
     tc.sampleRate = spec.sampleRate;
 
     tc.bassFilter.reset();
@@ -71,15 +77,6 @@ void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& requested)
     makeFilter (tc.trebleFilter, FilterType::highShelf, spec.sampleRate, provisionalTrebleFrequency, tc.trebleGainDb);
 
     updateAllParameters();
-}
-
-void TCProcessorStage::installQueuedImpulseResponses (const VelderSpec& spec)
-{
-    // Preparing a convolution runs its queued loads synchronously and installs the
-    // result without a crossfade.
-    const auto processSpec = spec.toProcessSpec();
-    tc.distortion.inputConvolution.prepare (processSpec);
-    tc.distortion.outputConvolution.prepare (processSpec);
 }
 
 void TCProcessorStage::applyOn()
