@@ -4,11 +4,93 @@
 
 #include <numeric>
 
-void VelderConvolution::loadResponseNormalisedAtItsOwnRate (const void* wavData, size_t numBytes)
+// Uniformly partitioned overlap-save with zero latency. With B = partitionSize, x_j the
+// j-th completed input partition and H_p the spectrum of the response's p-th partition
+// (zero-padded to 2B), output partition j is the second half of
+//
+//     IFFT (H_0 · FFT [0, x_j]  +  H_0 · FFT [x_(j-1), 0]  +  sum over p >= 1 of H_p · X_(j-p)),
+//     with X_i = FFT [x_(i-1), x_i].
+//
+// Everything after the first term is known once partition j - 1 is complete ("pending").
+// Each call transforms the partly filled [0, x_j], adds the pending spectrum and transforms
+// back, so every output sample is exact as soon as its input arrives. FFT [x_j, 0] is
+// FFT [0, x_j] with every odd bin negated (a shift by half the length), so each completed
+// partition costs its call's two transforms and one pass over the partitions' spectra.
+
+namespace
 {
+constexpr size_t partitionLength = VelderConvolution::partitionSize;
+constexpr size_t transformLength = 2 * partitionLength;
+constexpr int transformOrder = 8;
+static_assert ((1u << transformOrder) == transformLength);
+constexpr size_t numBins = partitionLength + 1;
+constexpr size_t binStride = (numBins + 7) & ~size_t (7);   // keeps each half SIMD-aligned
+constexpr size_t spectrumSize = 2 * binStride;               // real parts, then imaginary parts
+
+// JUCE's convolution resampled its responses this way; the shape at other rates stays as it was.
+juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& response, double sourceRate, double targetRate)
+{
+    if (sourceRate == targetRate)
+        return response;
+
+    const auto ratio = sourceRate / targetRate;
+    juce::AudioBuffer<float> original (response);
+    juce::MemoryAudioSource memorySource (original, false);
+    juce::ResamplingAudioSource resampler (&memorySource, false, response.getNumChannels());
+    const auto length = juce::roundToInt (juce::jmax (1.0, response.getNumSamples() / ratio));
+    resampler.setResamplingRatio (ratio);
+    resampler.prepareToPlay (length, sourceRate);
+
+    juce::AudioBuffer<float> result (response.getNumChannels(), length);
+    resampler.getNextAudioBlock ({ &result, 0, length });
+    return result;
+}
+
+} // namespace
+
+struct VelderConvolution::ChannelState
+{
+    std::vector<float> partition;       // the partition being filled, zeros after `filled`
+    size_t filled = 0;
+    std::vector<float> pending;         // the spectrum every call of this partition adds
+    std::vector<float> previousHalf;    // FFT [x_(j-1), 0]
+    std::vector<float> windows;         // X_j, X_(j-1), ... : numPartitions - 1 spectra, a ring
+    size_t newestWindow = 0;
+
+    void allocate (size_t numPartitions)
+    {
+        partition.assign (partitionLength, 0.0f);
+        pending.assign (spectrumSize, 0.0f);
+        previousHalf.assign (spectrumSize, 0.0f);
+        windows.assign ((numPartitions - 1) * spectrumSize, 0.0f);
+    }
+
+    void clear() noexcept
+    {
+        for (auto* v : { &partition, &pending, &previousHalf, &windows })
+            std::fill (v->begin(), v->end(), 0.0f);
+        filled = 0;
+        newestWindow = 0;
+    }
+};
+
+VelderConvolution::VelderConvolution()
+    : transformBuffer (2 * transformLength, 0.0f),
+      currentSpectrum (spectrumSize, 0.0f),
+      fft (transformOrder)
+{
+}
+
+VelderConvolution::~VelderConvolution() = default;
+
+void VelderConvolution::loadImpulseResponse (const void* wavData, size_t numBytes)
+{
+    if (wavData == loadedData && numBytes == loadedSize)
+        return;
+
     std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (
         new juce::MemoryInputStream (wavData, numBytes, false), true));
-    if (reader == nullptr)
+    if (reader == nullptr || reader->lengthInSamples < 1)
         return;
 
     juce::AudioBuffer<float> response (1, static_cast<int> (reader->lengthInSamples));
@@ -21,5 +103,181 @@ void VelderConvolution::loadResponseNormalisedAtItsOwnRate (const void* wavData,
     if (energy >= 1e-8f)
         juce::FloatVectorOperations::multiply (samples, 0.125f / std::sqrt (energy), response.getNumSamples());
 
-    loadImpulseResponse (std::move (response), reader->sampleRate, Stereo::no, Trim::no, Normalise::no);
+    normalisedResponse = std::move (response);
+    responseSampleRate = reader->sampleRate;
+    loadedData = wavData;
+    loadedSize = numBytes;
+
+    if (processingSampleRate > 0.0)
+        build();
+}
+
+void VelderConvolution::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    if (spec.sampleRate == processingSampleRate)
+    {
+        reset();
+        return;
+    }
+
+    processingSampleRate = spec.sampleRate;
+    build();
+}
+
+void VelderConvolution::build()
+{
+    responseLength = 0;
+    if (normalisedResponse.getNumSamples() == 0)
+        return;
+
+    // Resampling keeps the level per sample, so the gain is scaled by the rate ratio.
+    auto response = resampled (normalisedResponse, responseSampleRate, processingSampleRate);
+    response.applyGain (static_cast<float> (responseSampleRate / processingSampleRate));
+
+    const auto length = static_cast<size_t> (response.getNumSamples());
+    numPartitions = (length + partitionLength - 1) / partitionLength;
+    responseSpectra.assign (numPartitions * spectrumSize, 0.0f);
+
+    for (size_t p = 0; p < numPartitions; ++p)
+    {
+        std::fill (transformBuffer.begin(), transformBuffer.end(), 0.0f);
+        const auto start = p * partitionLength;
+        std::copy_n (response.getReadPointer (0, static_cast<int> (start)), std::min (partitionLength, length - start),
+                     transformBuffer.data());
+        fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
+
+        auto* spectrum = responseSpectra.data() + p * spectrumSize;
+        for (size_t k = 0; k < numBins; ++k)
+        {
+            spectrum[k] = transformBuffer[2 * k];
+            spectrum[binStride + k] = transformBuffer[2 * k + 1];
+        }
+    }
+
+    partitionInputs.assign (numPartitions, nullptr);
+    channels.resize (maxChannels);
+    for (auto& channel : channels)
+        channel.allocate (numPartitions);
+
+    responseLength = static_cast<int> (length);
+    reset();
+}
+
+void VelderConvolution::reset() noexcept
+{
+    for (auto& channel : channels)
+        channel.clear();
+}
+
+void VelderConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+{
+    if (responseLength == 0)
+        return;
+
+    const auto& block = context.getOutputBlock();
+    const auto numChannels = std::min (block.getNumChannels(), channels.size());
+
+    for (size_t channel = 0; channel < numChannels; ++channel)
+        processChannel (channels[channel], block.getChannelPointer (channel), block.getNumSamples());
+}
+
+void VelderConvolution::processChannel (ChannelState& state, float* samples, size_t numSamples) noexcept
+{
+    auto* buffer = transformBuffer.data();
+    const auto* head = responseSpectra.data();
+
+    for (size_t done = 0; done < numSamples;)
+    {
+        const auto start = state.filled;
+        const auto count = std::min (numSamples - done, partitionLength - start);
+        std::copy_n (samples + done, count, state.partition.data() + start);
+
+        std::fill_n (buffer, partitionLength, 0.0f);
+        std::copy_n (state.partition.data(), partitionLength, buffer + partitionLength);
+        fft.performRealOnlyForwardTransform (buffer, true);
+
+        const auto completes = start + count == partitionLength;
+        if (completes)
+            for (size_t k = 0; k < numBins; ++k)
+            {
+                currentSpectrum[k] = buffer[2 * k];
+                currentSpectrum[binStride + k] = buffer[2 * k + 1];
+            }
+
+        // The head's product plus the pending spectrum, interleaved again for the inverse.
+        const auto* pending = state.pending.data();
+        for (size_t k = 0; k < numBins; ++k)
+        {
+            const auto re = buffer[2 * k];
+            const auto im = buffer[2 * k + 1];
+            buffer[2 * k] = pending[k] + head[k] * re - head[binStride + k] * im;
+            buffer[2 * k + 1] = pending[binStride + k] + head[k] * im + head[binStride + k] * re;
+        }
+
+        fft.performRealOnlyInverseTransform (buffer);
+        std::copy_n (buffer + partitionLength + start, count, samples + done);
+
+        state.filled += count;
+        done += count;
+
+        if (completes)
+            finishPartition (state);
+    }
+}
+
+void VelderConvolution::finishPartition (ChannelState& state) noexcept
+{
+    // X_j = FFT [x_(j-1), 0] + FFT [0, x_j]; the new FFT [x_j, 0] negates FFT [0, x_j]'s odd bins.
+    const auto numWindows = numPartitions - 1;
+    auto* previous = state.previousHalf.data();
+    const auto* current = currentSpectrum.data();
+
+    if (numWindows > 0)
+    {
+        state.newestWindow = (state.newestWindow + 1) % numWindows;
+        auto* window = state.windows.data() + state.newestWindow * spectrumSize;
+        for (size_t k = 0; k < spectrumSize; ++k)
+            window[k] = previous[k] + current[k];
+    }
+
+    for (size_t k = 0; k < spectrumSize; k += 2)
+    {
+        previous[k] = current[k];
+        previous[k + 1] = -current[k + 1];
+    }
+
+    // The next partition's pending spectrum: H_0 · FFT [x_j, 0] + sum over p >= 1 of H_p · X_(j+1-p).
+    // Bins in groups that stay in registers across all partitions.
+    auto* inputs = partitionInputs.data();
+    inputs[0] = previous;
+    auto index = state.newestWindow;
+    for (size_t p = 1; p < numPartitions; ++p)
+    {
+        inputs[p] = state.windows.data() + index * spectrumSize;
+        index = index == 0 ? numWindows - 1 : index - 1;
+    }
+
+    constexpr size_t group = 8;
+    static_assert (binStride % group == 0);
+    for (size_t k0 = 0; k0 < binStride; k0 += group)
+    {
+        float re[group] = {}, im[group] = {};
+        for (size_t p = 0; p < numPartitions; ++p)
+        {
+            const auto* hRe = responseSpectra.data() + p * spectrumSize + k0;
+            const auto* hIm = hRe + binStride;
+            const auto* xRe = inputs[p] + k0;
+            const auto* xIm = xRe + binStride;
+            for (size_t k = 0; k < group; ++k)
+            {
+                re[k] += hRe[k] * xRe[k] - hIm[k] * xIm[k];
+                im[k] += hRe[k] * xIm[k] + hIm[k] * xRe[k];
+            }
+        }
+        std::copy_n (re, group, state.pending.data() + k0);
+        std::copy_n (im, group, state.pending.data() + binStride + k0);
+    }
+
+    std::fill (state.partition.begin(), state.partition.end(), 0.0f);
+    state.filled = 0;
 }

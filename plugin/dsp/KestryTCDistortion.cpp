@@ -10,8 +10,8 @@ KestryTCDistortion::KestryTCDistortion()
 
 void KestryTCDistortion::reloadPreampCharacteristics()
 {
-    inputConvolution.loadResponseNormalisedAtItsOwnRate (BinaryData::preamp_input_wav,
-                                                         static_cast<size_t> (BinaryData::preamp_input_wavSize));
-    outputConvolution.loadResponseNormalisedAtItsOwnRate (BinaryData::preamp_output_wav,
-                                                          static_cast<size_t> (BinaryData::preamp_output_wavSize));
+    inputConvolution.loadImpulseResponse (BinaryData::preamp_input_wav,
+                                          static_cast<size_t> (BinaryData::preamp_input_wavSize));
+    outputConvolution.loadImpulseResponse (BinaryData::preamp_output_wav,
+                                           static_cast<size_t> (BinaryData::preamp_output_wavSize));
 }
