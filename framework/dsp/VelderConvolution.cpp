@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-// Uniformly partitioned overlap-save with zero latency. With B = partitionSize, x_j the
+// Uniformly partitioned overlap-save with zero latency. With B the partition length, x_j the
 // j-th completed input partition and H_p the spectrum of the response's p-th partition
 // (zero-padded to 2B), output partition j is the second half of
 //
@@ -19,13 +19,19 @@
 
 namespace
 {
-constexpr size_t partitionLength = VelderConvolution::partitionSize;
-constexpr size_t transformLength = 2 * partitionLength;
-constexpr int transformOrder = 8;
-static_assert ((1u << transformOrder) == transformLength);
-constexpr size_t numBins = partitionLength + 1;
-constexpr size_t binStride = (numBins + 7) & ~size_t (7);   // keeps each half SIMD-aligned
-constexpr size_t spectrumSize = 2 * binStride;               // real parts, then imaginary parts
+constexpr size_t shortestPartition = 128;
+constexpr size_t mostPartitions = 24;
+
+// The shortest power-of-two partition from 128 samples that cuts the response into at most
+// 24 pieces: 128 for the 2205-sample responses at 44.1 and 48 kHz, doubling with the rate.
+// Longer partitions cost more per call; more partitions cost more per sample.
+size_t partitionLengthFor (size_t responseLength)
+{
+    auto length = shortestPartition;
+    while ((responseLength + length - 1) / length > mostPartitions)
+        length *= 2;
+    return length;
+}
 
 // JUCE's convolution resampled its responses this way; the shape at other rates stays as it was.
 juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& response, double sourceRate, double targetRate)
@@ -57,7 +63,7 @@ struct VelderConvolution::ChannelState
     std::vector<float> windows;         // X_j, X_(j-1), ... : numPartitions - 1 spectra, a ring
     size_t newestWindow = 0;
 
-    void allocate (size_t numPartitions)
+    void allocate (size_t partitionLength, size_t spectrumSize, size_t numPartitions)
     {
         partition.assign (partitionLength, 0.0f);
         pending.assign (spectrumSize, 0.0f);
@@ -74,12 +80,7 @@ struct VelderConvolution::ChannelState
     }
 };
 
-VelderConvolution::VelderConvolution()
-    : transformBuffer (2 * transformLength, 0.0f),
-      currentSpectrum (spectrumSize, 0.0f),
-      fft (transformOrder)
-{
-}
+VelderConvolution::VelderConvolution() = default;
 
 VelderConvolution::~VelderConvolution() = default;
 
@@ -135,7 +136,16 @@ void VelderConvolution::build()
     response.applyGain (static_cast<float> (responseSampleRate / processingSampleRate));
 
     const auto length = static_cast<size_t> (response.getNumSamples());
+    partitionLength = partitionLengthFor (length);
+    numBins = partitionLength + 1;
+    binStride = (numBins + 7) & ~size_t (7);   // keeps each half SIMD-aligned
+    spectrumSize = 2 * binStride;               // real parts, then imaginary parts
     numPartitions = (length + partitionLength - 1) / partitionLength;
+
+    const auto transformLength = 2 * partitionLength;
+    fft = std::make_unique<juce::dsp::FFT> (juce::roundToInt (std::log2 (transformLength)));
+    transformBuffer.assign (2 * transformLength, 0.0f);
+    currentSpectrum.assign (spectrumSize, 0.0f);
     responseSpectra.assign (numPartitions * spectrumSize, 0.0f);
 
     for (size_t p = 0; p < numPartitions; ++p)
@@ -144,7 +154,7 @@ void VelderConvolution::build()
         const auto start = p * partitionLength;
         std::copy_n (response.getReadPointer (0, static_cast<int> (start)), std::min (partitionLength, length - start),
                      transformBuffer.data());
-        fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
+        fft->performRealOnlyForwardTransform (transformBuffer.data(), true);
 
         auto* spectrum = responseSpectra.data() + p * spectrumSize;
         for (size_t k = 0; k < numBins; ++k)
@@ -157,7 +167,7 @@ void VelderConvolution::build()
     partitionInputs.assign (numPartitions, nullptr);
     channels.resize (maxChannels);
     for (auto& channel : channels)
-        channel.allocate (numPartitions);
+        channel.allocate (partitionLength, spectrumSize, numPartitions);
 
     responseLength = static_cast<int> (length);
     reset();
@@ -194,7 +204,7 @@ void VelderConvolution::processChannel (ChannelState& state, float* samples, siz
 
         std::fill_n (buffer, partitionLength, 0.0f);
         std::copy_n (state.partition.data(), partitionLength, buffer + partitionLength);
-        fft.performRealOnlyForwardTransform (buffer, true);
+        fft->performRealOnlyForwardTransform (buffer, true);
 
         const auto completes = start + count == partitionLength;
         if (completes)
@@ -214,7 +224,7 @@ void VelderConvolution::processChannel (ChannelState& state, float* samples, siz
             buffer[2 * k + 1] = pending[binStride + k] + head[k] * im + head[binStride + k] * re;
         }
 
-        fft.performRealOnlyInverseTransform (buffer);
+        fft->performRealOnlyInverseTransform (buffer);
         std::copy_n (buffer + partitionLength + start, count, samples + done);
 
         state.filled += count;
@@ -257,8 +267,7 @@ void VelderConvolution::finishPartition (ChannelState& state) noexcept
         index = index == 0 ? numWindows - 1 : index - 1;
     }
 
-    constexpr size_t group = 8;
-    static_assert (binStride % group == 0);
+    constexpr size_t group = 8;   // binStride is a multiple
     for (size_t k0 = 0; k0 < binStride; k0 += group)
     {
         float re[group] = {}, im[group] = {};

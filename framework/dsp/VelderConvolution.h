@@ -7,10 +7,10 @@
 /** The convolution stage of the maker's distortion models: a zero-latency, uniformly
     partitioned convolution with one mono impulse response, applied to one or two channels.
 
-    Its cost does not depend on the host's announced block size: it works in fixed
-    partitions of 128 samples, transforms each call's new samples together with the
-    partly filled partition, and runs the rest of the response once per completed
-    partition. Both channels share one set of response spectra. Everything is built on the
+    Its cost does not depend on the host's announced block size: it works in partitions
+    whose length follows from the response's (128 samples for the 2205-sample responses at
+    44.1 or 48 kHz), transforms each call's new samples together with the partly filled
+    partition, and runs the rest of the response once per completed partition. Both channels share one set of response spectra. Everything is built on the
     calling thread by prepare() and loadImpulseResponse(); there are no background threads,
     and process() never allocates, locks or waits.
 
@@ -19,8 +19,6 @@
 class VelderConvolution
 {
 public:
-    static constexpr int partitionSize = 128;
-
     VelderConvolution();
     ~VelderConvolution();
 
@@ -57,14 +55,14 @@ private:
     double processingSampleRate = 0.0;             // 0 until prepared
 
     int responseLength = 0;
-    size_t numPartitions = 0;
+    size_t partitionLength = 0, numBins = 0, binStride = 0, spectrumSize = 0, numPartitions = 0;
     std::vector<float> responseSpectra;            // one split spectrum per partition
     std::vector<const float*> partitionInputs;     // what each partition multiplies, newest first
     std::vector<ChannelState> channels;
     static constexpr size_t maxChannels = 2;
     std::vector<float> transformBuffer;            // interleaved, as the FFT works in place
     std::vector<float> currentSpectrum;            // FFT [0, x_j] of the partition just completed
-    juce::dsp::FFT fft;
+    std::unique_ptr<juce::dsp::FFT> fft;          // twice the partition length
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderConvolution)
 };

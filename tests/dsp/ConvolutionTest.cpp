@@ -1,5 +1,6 @@
 // VelderConvolution against a direct convolution in double precision: responses shorter
-// than, as long as and longer than one partition, calls of any size (one sample, across
+// than, as long as and longer than one partition (128 samples for these lengths), one
+// that needs longer partitions, calls of any size (one sample, across
 // partition edges, many partitions at once), one or two channels, and reset.
 
 #include "framework/dsp/VelderConvolution.h"
@@ -109,11 +110,12 @@ TEST_P (ConvolutionMatchesDirect, ForEveryPatternOfCalls)
 INSTANTIATE_TEST_SUITE_P (ResponsesAndCalls, ConvolutionMatchesDirect,
                           ::testing::Values (ConvolutionCase { 1, 1, { 64 } },
                                              ConvolutionCase { 100, 2, { 1 } },
-                                             ConvolutionCase { VelderConvolution::partitionSize, 2, { 128 } },
+                                             ConvolutionCase { 128, 2, { 128 } },
                                              ConvolutionCase { 129, 1, { 37, 200, 5 } },
                                              ConvolutionCase { 2205, 2, { 512 } },
                                              ConvolutionCase { 2205, 2, { 32, 1, 127, 300, 4096 } },
-                                             ConvolutionCase { 2400, 1, { 129 } }),
+                                             ConvolutionCase { 2400, 1, { 129 } },
+                                             ConvolutionCase { 9600, 2, { 100, 1000, 3 } }),
                           [] (const auto& testInfo)
                           {
                               return std::to_string (testInfo.param.responseLength) + "taps_" + std::to_string (testInfo.param.channels) + "ch_"

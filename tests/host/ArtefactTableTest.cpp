@@ -191,7 +191,7 @@ TEST_P (ArtefactTable, HostedOutputEqualsTheInProcessRender)
     EXPECT_GT (hosted.getMagnitude (leadIn, hosted.getNumSamples() - leadIn), 0.05f);
     EXPECT_LT (hosted.getMagnitude (0, hosted.getNumSamples()), 64.0f);
     // Blocks of the renderer's own size give the very same samples; other sizes only
-    // round differently in the convolutions, whose partitions follow the block size.
+    // round differently in the convolutions, whose transforms follow the calls.
     const auto difference = maxAbsDifference (hosted, expected, leadIn);
     if (c.blocks == Blocks::fixed && c.announcedBlockSize == renderBlockSize)
         EXPECT_EQ (difference, 0.0f);

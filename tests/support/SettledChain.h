@@ -11,8 +11,8 @@ inline void prepareSettled (TCProcessor& processor, double sampleRate, int maxim
     processor.prepareToPlay (sampleRate, maximumBlockSize);
 }
 
-/** The length of the embedded responses once resampled to the given rate, as JUCE's
-    convolution reports it; the unloaded placeholder is one sample long. */
+/** The length of the embedded responses once resampled to the given rate, as the
+    convolutions report it; without a response they report one sample (a unit impulse). */
 inline int expectedResponseLength (double sampleRate)
 {
     return juce::roundToInt (2205.0 * sampleRate / 44100.0);
