@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <numeric>
 
 // Uniformly partitioned overlap-save with zero latency. With B the partition length, x_j the
@@ -33,25 +34,69 @@ size_t partitionLengthFor (size_t responseLength)
     return length;
 }
 
-// JUCE's convolution resampled its responses this way; the shape at other rates stays as it was.
+// Band-limited resampling with a Blackman-windowed sinc, 16 zero crossings a side, cut
+// off at the lower of the two Nyquist frequencies: the response keeps its shape below it,
+// without the images and aliases an interpolator leaves (which would change its gain at
+// 1 kHz by more than a dB at 8 kHz). The level per sample stays; the caller scales it.
+class WindowedSinc
+{
+public:
+    static constexpr int zeroCrossings = 16;
+
+    WindowedSinc()
+    {
+        for (size_t i = 0; i < table.size(); ++i)
+        {
+            const auto x = static_cast<double> (i) / stepsPerCrossing;
+            const auto t = x / zeroCrossings;
+            const auto window = 0.42 + 0.5 * std::cos (juce::MathConstants<double>::pi * t)
+                              + 0.08 * std::cos (juce::MathConstants<double>::twoPi * t);
+            const auto arg = juce::MathConstants<double>::pi * x;
+            table[i] = (i == 0 ? 1.0 : std::sin (arg) / arg) * (t < 1.0 ? window : 0.0);
+        }
+    }
+
+    /** The kernel at x zero crossings from its centre. */
+    double operator() (double x) const noexcept
+    {
+        const auto position = std::abs (x) * stepsPerCrossing;
+        const auto index = static_cast<size_t> (position);
+        if (index + 1 >= table.size())
+            return 0.0;
+        const auto fraction = position - static_cast<double> (index);
+        return table[index] + fraction * (table[index + 1] - table[index]);
+    }
+
+private:
+    static constexpr int stepsPerCrossing = 512;
+    std::array<double, zeroCrossings * stepsPerCrossing + 2> table {};
+};
+
 juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& response, double sourceRate, double targetRate)
 {
     if (sourceRate == targetRate)
         return response;
 
-    const auto ratio = sourceRate / targetRate;
-    juce::AudioBuffer<float> original (response);
-    juce::MemoryAudioSource memorySource (original, false);
-    juce::ResamplingAudioSource resampler (&memorySource, false, response.getNumChannels());
-    const auto length = juce::roundToInt (juce::jmax (1.0, response.getNumSamples() / ratio));
-    resampler.setResamplingRatio (ratio);
-    resampler.prepareToPlay (length, sourceRate);
+    static const WindowedSinc kernel;
+    const auto ratio = sourceRate / targetRate;               // source samples per target sample
+    const auto cutoff = std::min (1.0, targetRate / sourceRate);
+    const auto halfWidth = WindowedSinc::zeroCrossings / cutoff;
+    const auto* source = response.getReadPointer (0);
+    const auto sourceLength = response.getNumSamples();
 
-    juce::AudioBuffer<float> result (response.getNumChannels(), length);
-    resampler.getNextAudioBlock ({ &result, 0, length });
+    juce::AudioBuffer<float> result (1, juce::roundToInt (juce::jmax (1.0, sourceLength / ratio)));
+    for (int n = 0; n < result.getNumSamples(); ++n)
+    {
+        const auto centre = n * ratio;
+        const auto first = std::max (0, static_cast<int> (std::ceil (centre - halfWidth)));
+        const auto last = std::min (sourceLength - 1, static_cast<int> (std::floor (centre + halfWidth)));
+        double sum = 0;
+        for (auto m = first; m <= last; ++m)
+            sum += source[m] * kernel (cutoff * (centre - m));
+        result.setSample (0, n, static_cast<float> (cutoff * sum));
+    }
     return result;
 }
-
 } // namespace
 
 struct VelderConvolution::ChannelState

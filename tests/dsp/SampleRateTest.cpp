@@ -14,11 +14,28 @@ namespace
 constexpr double toneFrequency = 1000.0;
 constexpr int blockSize = 256;
 
+constexpr int highestHarmonic = 10;
+
 struct Tone
 {
-    double fundamentalDb;    // output level of the 1 kHz tone, dBFS
-    double distortionRatio;  // harmonics 2 to 10 against the fundamental (THD)
+    double gainDb;                               // output level of the 1 kHz tone over the input's
+    double harmonics[highestHarmonic + 1] {};    // amplitudes, from the fundamental (1) on
+
+    /** Harmonics 2 to `last` against the fundamental (THD). */
+    double distortionRatio (int last) const
+    {
+        double sum = 0;
+        for (int k = 2; k <= last; ++k)
+            sum += harmonics[k] * harmonics[k];
+        return std::sqrt (sum) / harmonics[1];
+    }
 };
+
+/** The highest harmonic of 1 kHz below the rate's Nyquist frequency, at most the 10th. */
+int lastHarmonicBelowNyquist (double sampleRate)
+{
+    return std::min (highestHarmonic, static_cast<int> (std::ceil (sampleRate / 2.0 / toneFrequency)) - 1);
+}
 
 double amplitudeAt (const float* samples, int numSamples, double frequency, double sampleRate)
 {
@@ -33,8 +50,7 @@ double amplitudeAt (const float* samples, int numSamples, double frequency, doub
 }
 
 /** The pedal with tone flat at the given Volume, fed a 1 kHz sine at `inputDb` dBFS: the
-    settled output measured over exactly 100 periods, with harmonics up to 10 kHz, below
-    every rate's Nyquist frequency. */
+    settled output measured over exactly 100 periods. */
 Tone measureTone (double sampleRate, float volume, double inputDb)
 {
     TCProcessor processor;
@@ -63,13 +79,12 @@ Tone measureTone (double sampleRate, float volume, double inputDb)
         output.copyFrom (0, start, block, 0, 0, n);
     }
 
+    Tone tone;
     const auto* samples = output.getReadPointer (0, settle);
-    const auto fundamental = amplitudeAt (samples, measured, toneFrequency, sampleRate);
-    double harmonics = 0;
-    for (int k = 2; k <= 10; ++k)
-        harmonics += std::pow (amplitudeAt (samples, measured, k * toneFrequency, sampleRate), 2.0);
-
-    return { juce::Decibels::gainToDecibels (fundamental) - inputDb, std::sqrt (harmonics) / fundamental };
+    for (int k = 1; k <= lastHarmonicBelowNyquist (sampleRate); ++k)
+        tone.harmonics[k] = amplitudeAt (samples, measured, k * toneFrequency, sampleRate);
+    tone.gainDb = juce::Decibels::gainToDecibels (tone.harmonics[1]) - inputDb;
+    return tone;
 }
 
 struct DriveSetting
@@ -86,25 +101,28 @@ constexpr DriveSetting drives[] { { -3.4f, -18.0 }, { 0.0f, -18.0 }, { 12.0f, -1
 
 TEST (SampleRate, GainAndDriveMatchTheResponsesOwnRateEverywhere)
 {
-    const auto referenceGain = measureTone (44100.0, smallSignal.volume, smallSignal.inputDb).fundamentalDb;
-    double referenceThd[std::size (drives)];
-    for (size_t d = 0; d < std::size (drives); ++d)
-        referenceThd[d] = measureTone (44100.0, drives[d].volume, drives[d].inputDb).distortionRatio;
+    const auto referenceGain = measureTone (44100.0, smallSignal.volume, smallSignal.inputDb).gainDb;
+    std::vector<Tone> reference;
+    for (const auto& drive : drives)
+        reference.push_back (measureTone (44100.0, drive.volume, drive.inputDb));
 
     // The level at 44.1 kHz is what the pedal has always had: +3.8 dB.
     EXPECT_NEAR (referenceGain, 3.8, 0.1);
 
-    for (const auto rate : { 22050.0, 32000.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 })
+    // The supported rates; distortion is compared over the harmonics both rates carry.
+    for (const auto rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 })
     {
-        EXPECT_NEAR (measureTone (rate, smallSignal.volume, smallSignal.inputDb).fundamentalDb, referenceGain, 0.2)
+        EXPECT_NEAR (measureTone (rate, smallSignal.volume, smallSignal.inputDb).gainDb, referenceGain, 0.2)
             << "small-signal gain at " << rate << " Hz";
 
+        const auto last = lastHarmonicBelowNyquist (rate);
         for (size_t d = 0; d < std::size (drives); ++d)
         {
-            const auto thd = measureTone (rate, drives[d].volume, drives[d].inputDb).distortionRatio;
-            EXPECT_NEAR (thd / referenceThd[d], 1.0, 0.1)
-                << "THD at " << rate << " Hz, Volume " << drives[d].volume << ": " << 100 * thd
-                << " % against " << 100 * referenceThd[d] << " % at 44.1 kHz";
+            const auto thd = measureTone (rate, drives[d].volume, drives[d].inputDb).distortionRatio (last);
+            const auto expected = reference[d].distortionRatio (last);
+            EXPECT_NEAR (thd / expected, 1.0, 0.1)
+                << "THD (harmonics 2 to " << last << ") at " << rate << " Hz, Volume " << drives[d].volume << ": "
+                << 100 * thd << " % against " << 100 * expected << " % at 44.1 kHz";
         }
     }
 }
