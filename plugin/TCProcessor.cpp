@@ -183,10 +183,6 @@ void TCProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
                                                                getTotalNumOutputChannels()));
     reserveMainBuffer (spec);
     stage.prepareWithVelderSpec (spec);
-
-    // An offline render (a DAW's bounce, corvane-render) starts with the full sound.
-    if (isNonRealtime())
-        stage.installQueuedImpulseResponses (spec);
 }
 
 void TCProcessor::reset()
