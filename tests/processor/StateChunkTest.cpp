@@ -1,9 +1,14 @@
 #include "plugin/ParameterIDs.h"
+#include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -72,6 +77,38 @@ struct NonDefaultProcessor : TCProcessor
         uiHeight = 1234;
     }
 };
+std::string nested (const std::string& tag, int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<" + tag + ">";
+    for (int i = 0; i < levels; ++i)
+        text += "</" + tag + ">";
+    return text;
+}
+
+std::string withAttributes (int count)
+{
+    std::string text = "<X";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"1\"";
+    return text + "/>";
+}
+
+std::string repeated (const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+/** A valid document whose root holds `inner` after the child that sets volume to 3. */
+std::string documentWith (const std::string& inner)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="800"><PARAM id="volume" value="3"/>)" + inner + "</PARAMETERS>";
+}
+
 } // namespace
 
 TEST (StateChunk, HasTheDocumentedFraming)
@@ -225,6 +262,17 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "UTF-8 encoded surrogate", withUtf8 ("\xed\xa0\x80") },
         { "UTF-8 beyond Unicode", withUtf8 ("\xf4\x90\x80\x80") },
         { "truncated UTF-8 sequence", withUtf8 ("\xe2\x82") },
+        { "DTD", rawChunk (R"(<!DOCTYPE p [<!ENTITY v "5">]><PARAMETERS uiHeight="5"><PARAM id="volume" value="&v;"/></PARAMETERS>)") },
+        { "CDATA section", rawChunk (R"(<PARAMETERS uiHeight="5"><![CDATA[x]]><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "processing instruction in the content", rawChunk (R"(<PARAMETERS uiHeight="5"><?pi x?><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "malformed declaration", rawChunk (R"(<?xml .0"?><PARAMETERS uiHeight="5"><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "end tag of another element", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5"></PARAMS></PARAMETERS>)") },
+        { "second root element", rawChunk (R"(<PARAMETERS uiHeight="5"/><PARAMETERS uiHeight="6"/>)") },
+        { "attributes without a space between", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume"value="5"/></PARAMETERS>)") },
+        { "raw < in a value", rawChunk (R"(<PARAMETERS uiHeight="5" note="a<b"><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "raw control character", rawChunk ("<PARAMETERS uiHeight=\"5\" note=\"\x01\"><PARAM id=\"volume\" value=\"5\"/></PARAMETERS>") },
+        { "repeated attribute", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5" value="6"/></PARAMETERS>)") },
+        { "attribute repeated as base64", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5" base64:value="AAAA"/></PARAMETERS>)") },
         { "another plug-in's root", chunkFromXml (R"(<OTHERSTATE uiHeight="500"><PARAM id="volume" value="5"/></OTHERSTATE>)") },
     };
 
@@ -236,6 +284,83 @@ TEST (StateChunk, BadChunksChangeNothing)
         EXPECT_EQ (save (processor), before) << name;
         EXPECT_EQ (processor.uiHeight, 1234) << name;
     }
+}
+
+TEST (StateChunk, HandWrittenDocumentsAreRead)
+{
+    // What a person may add when editing a saved document: comments, line breaks and
+    // indentation, single quotes, text, hexadecimal references.
+    TCProcessor processor;
+    restore (processor, rawChunk ("<?xml version='1.0'?>\r\n<!-- my sound -->\n<PARAMETERS uiHeight='&#x36;10'>\r\n"
+                                  "  <!-- louder & brighter -->\n  <PARAM id=\"volume\" value=\"2.5\" />\n"
+                                  "  <PARAM id='treble' value='-3'></PARAM > notes &amp; more\n</PARAMETERS >\n"));
+    EXPECT_EQ (processor.uiHeight, 610);
+    EXPECT_EQ (plain (processor, VOLUME_ID), 2.5f);
+    EXPECT_EQ (plain (processor, TREBLE_ID), -3.0f);
+}
+
+TEST (StateChunk, LimitsAreCheckedBeforeTheDocumentIsRead)
+{
+    using Limits = StateChunkReader;
+    const auto root = 1; // the root element counts towards depth and elements
+    const auto ownAttributes = 3; // uiHeight, id and value
+
+    // The chunk size that just fits: the document padded with whitespace after its root.
+    const auto fitting = documentWith ("");
+    const auto padding = Limits::maxChunkBytes - 9 - fitting.size();
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "deepest nesting", documentWith (nested ("N", Limits::maxDepth - root)), true },
+        { "one level deeper", documentWith (nested ("N", Limits::maxDepth - root + 1)), false },
+        { "30,000 levels", documentWith (nested ("N", 30000)), false },
+        { "most elements", documentWith (repeated ("<E/>", Limits::maxElements - 2)), true },
+        { "one element more", documentWith (repeated ("<E/>", Limits::maxElements - 1)), false },
+        { "most attributes", documentWith (withAttributes (Limits::maxAttributes - ownAttributes)), true },
+        { "one attribute more", documentWith (withAttributes (Limits::maxAttributes - ownAttributes + 1)), false },
+        { "40,000 attributes", documentWith (withAttributes (40000)), false },
+        { "largest chunk", fitting + std::string (padding, ' '), true },
+        { "one byte larger", fitting + std::string (padding + 1, ' '), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        NonDefaultProcessor processor;
+        const auto before = save (processor);
+        restore (processor, rawChunkOfBytes (c.text));
+        EXPECT_EQ (processor.uiHeight, c.accepted ? 800 : 1234) << c.name;
+        EXPECT_EQ (plain (processor, VOLUME_ID), c.accepted ? 3.0f : -12.0f) << c.name;
+        if (! c.accepted)
+        {
+            EXPECT_EQ (save (processor), before) << c.name;
+        }
+    }
+}
+
+TEST (StateChunk, A100MegabyteChunkIsRefusedWithoutReadingItsText)
+{
+    // Only the header's page can be read: touching the text would crash.
+    constexpr size_t size = 100u << 20;
+    const auto pageSize = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    auto* bytes = static_cast<char*> (mmap (nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE (bytes, MAP_FAILED);
+    ASSERT_EQ (mprotect (bytes, pageSize, PROT_READ | PROT_WRITE), 0);
+    juce::MemoryOutputStream header;
+    header.writeInt (0x21324356);
+    header.writeInt (static_cast<int> (size - 9));
+    std::memcpy (bytes, header.getData(), header.getDataSize());
+
+    NonDefaultProcessor processor;
+    const auto before = save (processor);
+    processor.setStateInformation (bytes, static_cast<int> (size));
+    EXPECT_EQ (save (processor), before);
+    EXPECT_EQ (processor.uiHeight, 1234);
+    munmap (bytes, size);
 }
 
 TEST (StateChunk, StoredLengthBeyondTheChunkReadsWhatIsThere)
