@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 struct RunResult
@@ -104,6 +106,9 @@ TEST_F (RenderTool, RefusesBadRequestsWithOneLineAndLeavesNoOutput)
     writeWav (dir.getChildFile ("surround.wav"), 3, 48000.0, 4800);
     dir.getChildFile ("not-audio.wav").replaceWithText ("hello");
     dir.getChildFile ("bad-state.bin").replaceWithText ("VC2!garbage");
+    // A chunk's magic, then 100 MB (sparse, so the test writes none of it).
+    dir.getChildFile ("huge-state.bin").replaceWithText ("VC2!");
+    std::filesystem::resize_file (path ("huge-state.bin").toStdString(), 100u << 20);
 
     struct Case
     {
@@ -122,6 +127,8 @@ TEST_F (RenderTool, RefusesBadRequestsWithOneLineAndLeavesNoOutput)
         { { "-i", path ("in.wav"), "-o", path ("no-such-dir/out.wav") }, 1, "cannot write" },
         { { "-i", path ("in.wav"), "-o", path ("in.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
+        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--state", path ("huge-state.bin") }, 1, "larger than a Corvane state chunk can be" },
+        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--state", "/dev/zero" }, 1, "larger than a Corvane state chunk can be" },
         { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--block-size", "0" }, 2, "--block-size" },
         { { "-i", path ("in.wav") }, 2, "no output file" },
         { { "--frobnicate", "-o", path ("out.wav") }, 2, "unknown argument" },
@@ -135,7 +142,7 @@ TEST_F (RenderTool, RefusesBadRequestsWithOneLineAndLeavesNoOutput)
         EXPECT_TRUE (result.output.contains (c.message)) << result.output;
         EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line: " << result.output;
         EXPECT_FALSE (dir.getChildFile ("out.wav").exists()) << c.args.joinIntoString (" ");
-        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 4) << "no temporary files left behind";
+        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 5) << "no temporary files left behind";
     }
     EXPECT_EQ (dir.getChildFile ("in.wav").loadFileAsString(), inputBefore);
 }
