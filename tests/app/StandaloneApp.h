@@ -24,6 +24,9 @@ public:
     explicit StandaloneApp (const juce::String& runName);
     ~StandaloneApp();
 
+    /** The app's home folder, for files the app should find there when it starts. */
+    juce::File homeFolder() const { return home; }
+
     /** Starts the app and waits until its window is mapped and painted. */
     bool start();
 

@@ -1,0 +1,86 @@
+// JUCE's stand-alone wrapper restores the plug-in's state chunk from the app's settings file
+// at every start. A chunk there that the plug-in refuses must not keep the app from
+// starting: it starts with its window, as if the file held no state.
+#include "tests/app/StandaloneApp.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+juce::MemoryBlock chunkOfText (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+std::string parametersWith (const std::string& inside)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="600">)" + inside + "</PARAMETERS>";
+}
+
+/** The settings file where the app looks for it, holding the chunk as the app saves it. */
+void writeSettings (const juce::File& home, const juce::MemoryBlock& chunk)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Corvane";
+    options.filenameSuffix = ".settings";
+    juce::PropertiesFile settings (home.getChildFile (".config/Corvane.settings"), options);
+    settings.setValue ("filterState", chunk.toBase64Encoding());
+    ASSERT_TRUE (settings.save());
+}
+
+struct SavedState
+{
+    const char* name;
+    std::string text;
+    bool restored;
+};
+
+void PrintTo (const SavedState& state, std::ostream* stream)
+{
+    *stream << state.name;
+}
+
+class HostileSettings : public ::testing::TestWithParam<SavedState>
+{
+};
+
+TEST_P (HostileSettings, AppStartsWithItsWindowAndTheStateOnlyIfTheChunkIsGood)
+{
+    StandaloneApp app (juce::String ("HostileSettings-") + GetParam().name);
+    writeSettings (app.homeFolder(), chunkOfText (GetParam().text));
+
+    ASSERT_TRUE (app.start()) << "the app's window did not appear";
+    EXPECT_TRUE (app.isRunning());
+
+    // A restored chunk opens the editor 600 pixels high; without one it opens at its default,
+    // 90 % of this 1024-pixel screen.
+    EXPECT_EQ (std::abs (app.editorArea().getHeight() - 600) <= 2, GetParam().restored) << app.editorArea().toString();
+}
+
+std::string nested (int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<N>";
+    for (int i = 0; i < levels; ++i)
+        text += "</N>";
+    return text;
+}
+
+// The good chunk shows that the app reads this file; the refused one crashed the app at
+// every start, deep in JUCE's recursive XML reader.
+INSTANTIATE_TEST_SUITE_P (SettingsFiles, HostileSettings,
+                          ::testing::Values (SavedState { "good", parametersWith (""), true },
+                                             SavedState { "nested30000", parametersWith (nested (30000)), false }),
+                          [] (const auto& test) { return std::string (test.param.name); });
+} // namespace
