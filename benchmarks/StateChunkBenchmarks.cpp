@@ -3,6 +3,7 @@
 // scan of the text up to the limit it breaks.
 #include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
+#include "tests/support/ChunkFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,28 +12,7 @@
 
 namespace
 {
-juce::MemoryBlock chunkOfText (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-std::string document (const std::string& inside)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="800"><PARAM id="volume" value="3"/>)" + inside + "</PARAMETERS>";
-}
-
-std::string repeated (const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
+using namespace ChunkFixtures;
 
 juce::MemoryBlock chunkFor (int64_t kind)
 {
@@ -48,20 +28,14 @@ juce::MemoryBlock chunkFor (int64_t kind)
         case 1:
         {
             const auto fitting = document ("");
-            return chunkOfText (fitting + std::string (StateChunkReader::maxChunkBytes - 9 - fitting.size(), ' '));
+            return chunkOf (fitting + std::string (StateChunkReader::maxChunkBytes - 9 - fitting.size(), ' '));
         }
-        case 2: return chunkOfText (document (repeated ("<N>", 30000) + repeated ("</N>", 30000)));
-        case 3:
-        {
-            std::string element = "<X";
-            for (int i = 0; i < 40000; ++i)
-                element += " a" + std::to_string (i) + "=\"1\"";
-            return chunkOfText (document (element + "/>"));
-        }
+        case 2: return chunkOf (document (nested (30000)));
+        case 3: return chunkOf (document (withAttributes (40000)));
         default:
         {
             juce::MemoryBlock chunk (100u << 20);
-            chunk.copyFrom (chunkOfText (document ("")).getData(), 0, 64);
+            chunk.copyFrom (chunkOf (document ("")).getData(), 0, 64);
             return chunk;
         }
     }

@@ -2,6 +2,7 @@
 // at every start. A chunk there that the plug-in refuses must not keep the app from
 // starting: it starts with its window, as if the file held no state.
 #include "tests/app/StandaloneApp.h"
+#include "tests/support/ChunkFixtures.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -12,20 +13,7 @@
 
 namespace
 {
-juce::MemoryBlock chunkOfText (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-std::string parametersWith (const std::string& inside)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="600">)" + inside + "</PARAMETERS>";
-}
+using namespace ChunkFixtures;
 
 /** The settings file where the app looks for it, holding the chunk as the app saves it. */
 void writeSettings (const juce::File& home, const juce::MemoryBlock& chunk)
@@ -57,30 +45,20 @@ class HostileSettings : public ::testing::TestWithParam<SavedState>
 TEST_P (HostileSettings, AppStartsWithItsWindowAndTheStateOnlyIfTheChunkIsGood)
 {
     StandaloneApp app (juce::String ("HostileSettings-") + GetParam().name);
-    writeSettings (app.homeFolder(), chunkOfText (GetParam().text));
+    writeSettings (app.homeFolder(), chunkOf (GetParam().text));
 
     ASSERT_TRUE (app.start()) << "the app's window did not appear";
     EXPECT_TRUE (app.isRunning());
 
-    // A restored chunk opens the editor 600 pixels high; without one it opens at its default,
+    // A restored chunk opens the editor 800 pixels high; without one it opens at its default,
     // 90 % of this 1024-pixel screen.
-    EXPECT_EQ (std::abs (app.editorArea().getHeight() - 600) <= 2, GetParam().restored) << app.editorArea().toString();
-}
-
-std::string nested (int levels)
-{
-    std::string text;
-    for (int i = 0; i < levels; ++i)
-        text += "<N>";
-    for (int i = 0; i < levels; ++i)
-        text += "</N>";
-    return text;
+    EXPECT_EQ (std::abs (app.editorArea().getHeight() - 800) <= 2, GetParam().restored) << app.editorArea().toString();
 }
 
 // The good chunk shows that the app reads this file; the refused one crashed the app at
 // every start, deep in JUCE's recursive XML reader.
 INSTANTIATE_TEST_SUITE_P (SettingsFiles, HostileSettings,
-                          ::testing::Values (SavedState { "good", parametersWith (""), true },
-                                             SavedState { "nested30000", parametersWith (nested (30000)), false }),
+                          ::testing::Values (SavedState { "good", document (""), true },
+                                             SavedState { "nested30000", document (nested (30000)), false }),
                           [] (const auto& test) { return std::string (test.param.name); });
 } // namespace

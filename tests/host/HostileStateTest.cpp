@@ -1,11 +1,14 @@
 // A project whose saved plug-in state is hostile: the plug-in, as each format's host hands
 // the state over, ignores it and keeps its state and its sound.
 #include "tests/host/HostedPlugin.h"
+#include "tests/support/ChunkFixtures.h"
 
 #include <string>
 
 namespace
 {
+using namespace ChunkFixtures;
+
 /** The plug-in's own chunk inside a host's saved state, wrapped as the format wraps it. */
 class WrappedChunk
 {
@@ -76,38 +79,6 @@ private:
     juce::MemoryBlock state;
 };
 
-juce::MemoryBlock chunkOfText (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-std::string repeated (const std::string& text, int count)
-{
-    std::string result;
-    result.reserve (text.size() * static_cast<size_t> (count));
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
-std::string document (const std::string& inside)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="800"><PARAM id="volume" value="9"/>)" + inside + "</PARAMETERS>";
-}
-
-std::string manyAttributes (int count)
-{
-    std::string text = "<X";
-    for (int i = 0; i < count; ++i)
-        text += " a" + std::to_string (i) + "=\"1\"";
-    return text + "/>";
-}
-
 using HostileState = HostedPluginTest;
 
 TEST_P (HostileState, IsIgnoredAndThePluginKeepsItsStateAndSound)
@@ -124,13 +95,13 @@ TEST_P (HostileState, IsIgnoredAndThePluginKeepsItsStateAndSound)
     // Larger than any chunk may be, yet small enough that the formats' own base-64 and
     // XML layers (JUCE's, in host and wrapper) pass it on in a moment: the plug-in refuses
     // it for its size alone, as it does a 100 MB chunk.
-    const auto good = chunkOfText (document (""));
+    const auto good = chunkOf (document (""));
     juce::MemoryBlock oversized (2u << 20);
     oversized.copyFrom (good.getData(), 0, good.getSize() - 1);
 
     const std::pair<const char*, juce::MemoryBlock> chunks[] = {
-        { "30,000 levels deep", chunkOfText (document (repeated ("<N>", 30000) + repeated ("</N>", 30000))) },
-        { "40,000 attributes", chunkOfText (document (manyAttributes (40000))) },
+        { "30,000 levels deep", chunkOf (document (nested (30000))) },
+        { "40,000 attributes", chunkOf (document (withAttributes (40000))) },
         { "2 MB", oversized },
     };
 
@@ -146,11 +117,11 @@ TEST_P (HostileState, IsIgnoredAndThePluginKeepsItsStateAndSound)
         EXPECT_NEAR (findParameter (*plugin, "Volume")->getValue(), 0.25f, 1.0e-4f) << name;
     }
 
-    // The same wrapping carries a good chunk to the plug-in: volume 9 of -12 to 12.
+    // The same wrapping carries a good chunk to the plug-in: volume 3 of -12 to 12.
     const auto goodHostState = wrapped.with (good);
     plugin->setStateInformation (goodHostState.getData(), static_cast<int> (goodHostState.getSize()));
     render (*plugin, signal, 256);
-    EXPECT_NEAR (findParameter (*plugin, "Volume")->getValue(), 0.875f, 1.0e-4f);
+    EXPECT_NEAR (findParameter (*plugin, "Volume")->getValue(), 0.625f, 1.0e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostileState, ::testing::ValuesIn (shippedFormats()), formatLabel);

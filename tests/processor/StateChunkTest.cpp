@@ -1,6 +1,7 @@
 #include "plugin/ParameterIDs.h"
 #include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
+#include "tests/support/ChunkFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace
 {
+using namespace ChunkFixtures;
+
 float plain (TCProcessor& processor, const char* id)
 {
     return processor.valueTreeState.getRawParameterValue (id)->load();
@@ -25,20 +28,9 @@ juce::MemoryBlock chunkFromXml (const juce::String& xmlText)
     return chunk;
 }
 
-/** Framing written by hand, for bytes that no XML writer would produce. */
-juce::MemoryBlock rawChunkOfBytes (const std::string& bytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (bytes.size()));
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 juce::MemoryBlock rawChunk (const juce::String& text)
 {
-    return rawChunkOfBytes (text.toStdString());
+    return chunkOf (text.toStdString());
 }
 
 void writeLength (juce::MemoryBlock& chunk, juce::uint32 length)
@@ -77,38 +69,6 @@ struct NonDefaultProcessor : TCProcessor
         uiHeight = 1234;
     }
 };
-std::string nested (const std::string& tag, int levels)
-{
-    std::string text;
-    for (int i = 0; i < levels; ++i)
-        text += "<" + tag + ">";
-    for (int i = 0; i < levels; ++i)
-        text += "</" + tag + ">";
-    return text;
-}
-
-std::string withAttributes (int count)
-{
-    std::string text = "<X";
-    for (int i = 0; i < count; ++i)
-        text += " a" + std::to_string (i) + "=\"1\"";
-    return text + "/>";
-}
-
-std::string repeated (const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
-/** A valid document whose root holds `inner` after the child that sets volume to 3. */
-std::string documentWith (const std::string& inner)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="800"><PARAM id="volume" value="3"/>)" + inner + "</PARAMETERS>";
-}
-
 } // namespace
 
 TEST (StateChunk, HasTheDocumentedFraming)
@@ -240,7 +200,7 @@ TEST (StateChunk, BadChunksChangeNothing)
     // A valid document but for the given bytes inside a child element's name.
     auto withUtf8 = [] (const char* bytes)
     {
-        return rawChunkOfBytes (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes
+        return chunkOf (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes
                                 + R"( id="volume" value="5"/></PARAMETERS>)");
     };
 
@@ -306,7 +266,7 @@ TEST (StateChunk, LimitsAreCheckedBeforeTheDocumentIsRead)
     const auto ownAttributes = 3; // uiHeight, id and value
 
     // The chunk size that just fits: the document padded with whitespace after its root.
-    const auto fitting = documentWith ("");
+    const auto fitting = document ("");
     const auto padding = Limits::maxChunkBytes - 9 - fitting.size();
 
     struct Case
@@ -316,14 +276,14 @@ TEST (StateChunk, LimitsAreCheckedBeforeTheDocumentIsRead)
         bool accepted;
     };
     const Case cases[] = {
-        { "deepest nesting", documentWith (nested ("N", Limits::maxDepth - root)), true },
-        { "one level deeper", documentWith (nested ("N", Limits::maxDepth - root + 1)), false },
-        { "30,000 levels", documentWith (nested ("N", 30000)), false },
-        { "most elements", documentWith (repeated ("<E/>", Limits::maxElements - 2)), true },
-        { "one element more", documentWith (repeated ("<E/>", Limits::maxElements - 1)), false },
-        { "most attributes", documentWith (withAttributes (Limits::maxAttributes - ownAttributes)), true },
-        { "one attribute more", documentWith (withAttributes (Limits::maxAttributes - ownAttributes + 1)), false },
-        { "40,000 attributes", documentWith (withAttributes (40000)), false },
+        { "deepest nesting", document (nested (Limits::maxDepth - root)), true },
+        { "one level deeper", document (nested (Limits::maxDepth - root + 1)), false },
+        { "30,000 levels", document (nested (30000)), false },
+        { "most elements", document (repeated ("<E/>", Limits::maxElements - 2)), true },
+        { "one element more", document (repeated ("<E/>", Limits::maxElements - 1)), false },
+        { "most attributes", document (withAttributes (Limits::maxAttributes - ownAttributes)), true },
+        { "one attribute more", document (withAttributes (Limits::maxAttributes - ownAttributes + 1)), false },
+        { "40,000 attributes", document (withAttributes (40000)), false },
         { "largest chunk", fitting + std::string (padding, ' '), true },
         { "one byte larger", fitting + std::string (padding + 1, ' '), false },
     };
@@ -332,7 +292,7 @@ TEST (StateChunk, LimitsAreCheckedBeforeTheDocumentIsRead)
     {
         NonDefaultProcessor processor;
         const auto before = save (processor);
-        restore (processor, rawChunkOfBytes (c.text));
+        restore (processor, chunkOf (c.text));
         EXPECT_EQ (processor.uiHeight, c.accepted ? 800 : 1234) << c.name;
         EXPECT_EQ (plain (processor, VOLUME_ID), c.accepted ? 3.0f : -12.0f) << c.name;
         if (! c.accepted)
