@@ -19,7 +19,8 @@
        line feed and carriage return):
 
            text        := S? declaration? misc* element misc*
-           declaration := "<?xml" (S name S? "=" S? (quoted [A-Za-z0-9._:-]*)) * S? "?>"
+           declaration := "<?xml" (S name S? "=" S? token)* S? "?>"
+           token       := '"' [A-Za-z0-9._:-]* '"' | "'" [A-Za-z0-9._:-]* "'"
            misc        := S | comment
            comment     := "<!--" (characters without "--") "-->"
            element     := "<" name (S attribute)* S? ("/>" | ">" content "</" name S? ">")
@@ -28,7 +29,7 @@
            value       := (character other than "<" and "&" | reference)*
            content     := (character other than "<" and "&" | reference | element | comment)*
            reference   := "&amp;" | "&lt;" | "&gt;" | "&quot;" | "&apos;"
-                        | "&#" 1 to 7 decimal digits ";" | "&#x" 1 to 6 hexadecimal digits ";"
+                        | "&#" 1 to 7 decimal digits ";" | "&#x" (or "&#X") 1 to 6 hex digits ";"
                           (naming a character from U+0001 to U+10FFFF, surrogates excluded)
            name        := [A-Za-z0-9._:-]+
 
@@ -39,7 +40,7 @@
 
     This is everything the plug-in has ever written (a declaration, elements and escaped
     attribute values) and what a person editing such a document by hand may add, with
-    limits far above the plug-in's own two levels, five elements and 260 bytes. The text is
+    limits far above the plug-in's own two levels, five elements and 256 bytes. The text is
     checked in one pass, in time and memory linear in its length, before JUCE's XML reader
     sees it: that reader recurses once per level and mishandles much of what lies outside
     this grammar, but reads every text inside it as XML defines. */
