@@ -15,13 +15,13 @@ namespace
 {
 using namespace ChunkFixtures;
 
-/** The settings file where the app looks for it, holding the chunk as the app saves it. */
-void writeSettings (const juce::File& home, const juce::MemoryBlock& chunk)
+/** The app's settings file, holding the chunk as the app saves it. */
+void writeSettings (const juce::File& file, const juce::MemoryBlock& chunk)
 {
     juce::PropertiesFile::Options options;
     options.applicationName = "Corvane";
     options.filenameSuffix = ".settings";
-    juce::PropertiesFile settings (home.getChildFile (".config/Corvane.settings"), options);
+    juce::PropertiesFile settings (file, options);
     settings.setValue ("filterState", chunk.toBase64Encoding());
     ASSERT_TRUE (settings.save());
 }
@@ -45,7 +45,7 @@ class HostileSettings : public ::testing::TestWithParam<SavedState>
 TEST_P (HostileSettings, AppStartsWithItsWindowAndTheStateOnlyIfTheChunkIsGood)
 {
     StandaloneApp app (juce::String ("HostileSettings-") + GetParam().name);
-    writeSettings (app.homeFolder(), chunkOf (GetParam().text));
+    writeSettings (app.settingsFile(), chunkOf (GetParam().text));
 
     ASSERT_TRUE (app.start()) << "the app's window did not appear";
     EXPECT_TRUE (app.isRunning());
