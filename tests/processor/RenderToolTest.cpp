@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #if ! JUCE_WINDOWS
@@ -200,6 +201,10 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
     writeWav (dir.getChildFile ("surround.wav"), 3, 48000.0, 4800);
     dir.getChildFile ("not-audio.wav").replaceWithText ("hello");
     dir.getChildFile ("bad-state.bin").replaceWithText ("VC2!garbage");
+    // A chunk's magic, then 100 MB: sparse, and outside the folder whose files are compared.
+    const juce::TemporaryFile hugeState ("huge-state.bin");
+    hugeState.getFile().replaceWithText ("VC2!");
+    std::filesystem::resize_file (hugeState.getFile().getFullPathName().toStdString(), 100u << 20);
     dir.getChildFile ("folder").createDirectory();
     writeRawWav (dir.getChildFile ("4k.wav"), 1, 4000, 16, randomPcm (16, 400));
     writeRawWav (dir.getChildFile ("2GHz.wav"), 1, 2000000000, 16, randomPcm (16, 400));
@@ -231,6 +236,8 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", path ("4k.wav"), "-o", out }, 1, "sample rate of 4000 Hz: the supported rates are 8000 to 384000 Hz" },
         { { "-i", path ("2GHz.wav"), "-o", out }, 1, "sample rate of 2000000000 Hz" },
         { { "-i", in, "-o", out, "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
+        { { "-i", in, "-o", out, "--state", hugeState.getFile().getFullPathName() }, 1, "larger than a Corvane state chunk can be" },
+        { { "-i", in, "-o", out, "--state", "/dev/zero" }, 1, "larger than a Corvane state chunk can be" },
         // Outputs that would destroy something, or cannot be written.
         { { "-i", in, "-o", in }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("no-such-dir/out.wav") }, 1, "cannot write " + path ("no-such-dir/out.wav") + ": no such directory" },

@@ -9,6 +9,7 @@
 #include "RenderOptions.h"
 
 #include "plugin/ParameterIDs.h"
+#include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -29,9 +30,18 @@ namespace
 {
 juce::MemoryBlock loadStateChunk (const juce::File& file)
 {
+    // Reads one byte more than a chunk may hold, and no further: the file may be
+    // /dev/zero, or any size at all.
     juce::MemoryBlock chunk;
-    if (! file.existsAsFile() || ! file.loadFileAsData (chunk))
+    juce::FileInputStream stream (file);
+    if (! file.existsAsFile() || ! stream.openedOk())
         throw RenderError { "cannot read state file " + file.getFullPathName() };
+    stream.readIntoMemoryBlock (chunk, static_cast<ssize_t> (StateChunkReader::maxChunkBytes + 1));
+    if (stream.getStatus().failed())
+        throw RenderError { "cannot read state file " + file.getFullPathName() };
+    if (chunk.getSize() > StateChunkReader::maxChunkBytes)
+        throw RenderError { "state file " + file.getFullPathName() + " is larger than a Corvane state chunk can be ("
+                            + juce::String (StateChunkReader::maxChunkBytes) + " bytes)" };
 
     // The plug-in ignores a bad chunk without a word; a user asking for it deserves one.
     if (TCProcessor::readStateChunk (chunk.getData(), static_cast<int> (chunk.getSize())) == nullptr)
