@@ -310,6 +310,7 @@ TEST_P (HostedInstances, EditorOpensAndClosesManyTimesWhileAudioRuns)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
         setParameter (*plugin, "Bass", static_cast<float> (i % 2));
         deliverPending();
+        plugin->editorBeingDeleted (editor.get()); // as a host does before closing the window
     }
 
     playing = false;

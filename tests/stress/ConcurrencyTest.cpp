@@ -158,6 +158,7 @@ TEST_F (Concurrency, EditorOpenedAndClosedWhileAutomationArrives)
         editor->addToDesktop (0);
         editor->setVisible (true);
         deliverMessagesFor (std::chrono::milliseconds (20));
+        processor.editorBeingDeleted (editor.get()); // as a host does before closing the window
     }
 
     automating = false;
