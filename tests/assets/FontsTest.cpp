@@ -41,7 +41,7 @@ TEST (Fonts, ThirteenFontsWithTheirWeightAndKerning)
     EXPECT_GT (FontCompat::stringWidth (fonts->black.withHeight (20.0f), "TREBLE"),
                FontCompat::stringWidth (fonts->regular.withHeight (20.0f), "TREBLE"));
     // Extra kerning spreads the letters.
-    EXPECT_GT (fonts->blackKerned20.withHeight (20.0f).getStringWidthFloat ("TREBLE"),
+    EXPECT_GT (FontCompat::stringWidth (fonts->blackKerned20.withHeight (20.0f), "TREBLE"),
                FontCompat::stringWidth (fonts->black.withHeight (20.0f), "TREBLE"));
 }
 

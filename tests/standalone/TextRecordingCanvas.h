@@ -26,7 +26,7 @@ public:
         std::vector<int> glyphs;
         for (int i = 0; i < arrangement.getNumGlyphs(); ++i)
             if (! arrangement.getGlyph (i).isWhitespace())
-                glyphs.push_back (arrangement.getGlyph (i).getGlyphNumber());
+                glyphs.push_back (arrangement.getGlyph (i).getGlyphIndex());
         return glyphs;
 #else
         juce::Array<int> numbers;
@@ -70,7 +70,7 @@ private:
             // JUCE 8 passes the spaces too; leave them out as JUCE 7 does.
             juce::GlyphArrangement space;
             space.addLineOfText (canvas.font, " ", 0.0f, 0.0f);
-            const auto spaceGlyph = space.getNumGlyphs() > 0 ? space.getGlyph (0).getGlyphNumber() : -1;
+            const auto spaceGlyph = space.getNumGlyphs() > 0 ? space.getGlyph (0).getGlyphIndex() : -1;
 
             for (const auto number : numbers)
                 if ((int) number != spaceGlyph)
