@@ -32,3 +32,11 @@ function(corvane_link_product target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:Corvane,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Makes a JUCE source tree's headers system headers for a target: the strict warnings are
+# for our code, and newer JUCE headers trip them.
+function(corvane_juce_headers_as_system target visibility)
+    if(CORVANE_JUCE_SOURCE_DIR)
+        target_include_directories(${target} SYSTEM ${visibility} "${JUCE_MODULES_DIR}")
+    endif()
+endfunction()

@@ -1,3 +1,5 @@
+#include "tests/support/WindowManagerAtoms.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -7,11 +9,9 @@
 
 namespace
 {
-// JUCE reads and writes the window-manager properties (WM_PROTOCOLS, WM_STATE) of every new
-// window but only looks their atoms up, never creates them. A window manager normally has;
-// on a bare virtual X server they are missing and the first window aborts with BadAtom.
-// Create them before JUCE opens its display, and keep this connection open: the server
-// forgets its atoms whenever its last client disconnects.
+// Create the window-manager atoms (see WindowManagerAtoms.h) before JUCE opens its display,
+// and keep this connection open: the server forgets its atoms whenever its last client
+// disconnects.
 void createWindowManagerAtoms()
 {
     auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -27,7 +27,7 @@ void createWindowManagerAtoms()
         return;
 
     if (auto* display = openDisplay (nullptr))
-        for (auto* name : { "WM_PROTOCOLS", "WM_STATE", "WM_CHANGE_STATE", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
+        for (const auto* name : windowManagerAtoms)
             internAtom (display, name, 0);
 }
 } // namespace

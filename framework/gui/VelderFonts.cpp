@@ -1,5 +1,7 @@
 #include "framework/gui/VelderFonts.h"
 
+#include "framework/gui/FontCompat.h"
+
 #include "BinaryData.h"
 
 namespace
@@ -24,7 +26,7 @@ juce::Font makeFont (Weight weight)
     }
 
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
-    return juce::Font (typeface);
+    return FontCompat::fromTypeface (typeface);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "framework/popups/VelderAboutWindow.h"
 
+#include "framework/gui/FontCompat.h"
+
 VelderAboutWindow::VelderAboutWindow()
 {
     addAndMakeVisible (productLabel);
@@ -17,7 +19,7 @@ juce::Font VelderAboutWindow::fontToKeepLinesWithin (juce::Font font, const juce
     float widest = 0.0f;
 
     for (const auto& line : juce::StringArray::fromLines (text))
-        widest = juce::jmax (widest, font.getStringWidthFloat (line));
+        widest = juce::jmax (widest, FontCompat::stringWidth (font, line));
 
     // Slightly under the exact fit, so rounding in the layout never wraps a line.
     if (widest > width)

@@ -1,5 +1,7 @@
 #include "framework/popups/VelderBaseButton.h"
 
+#include "framework/gui/FontCompat.h"
+
 VelderBaseButton::VelderBaseButton (const juce::String& name)
 {
     setName (name);
@@ -43,7 +45,7 @@ juce::Font VelderBaseButton::fontFittingName (juce::Font font, const juce::Strin
 {
     // Narrow the letters a little before cutting a long name short: "SETTINGS" should read
     // in full on the top bar. Slightly under the exact fit, so rounding never cuts it.
-    const auto nameWidth = font.getStringWidthFloat (name);
+    const auto nameWidth = FontCompat::stringWidth (font, name);
 
     if (nameWidth > width)
         font.setHorizontalScale (juce::jmax (minimumHorizontalScale, 0.99f * width / nameWidth));

@@ -1,5 +1,7 @@
 #include "framework/standalone/RowLabel.h"
 
+#include "framework/gui/FontCompat.h"
+
 namespace RowLabel
 {
 std::unique_ptr<juce::Label> make (juce::Component& owner, const juce::String& name, const juce::String& text)
@@ -12,7 +14,7 @@ std::unique_ptr<juce::Label> make (juce::Component& owner, const juce::String& n
 
 void setFontToFit (juce::Label& label, const juce::Font& font)
 {
-    const auto textWidth = font.getStringWidthFloat (label.getText());
+    const auto textWidth = FontCompat::stringWidth (font, label.getText());
     const auto room = static_cast<float> (label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth());
     const auto minimumScale = label.getMinimumHorizontalScale() > 0.0f ? label.getMinimumHorizontalScale()
                                                                        : juce::Font::getDefaultMinimumHorizontalScaleFactor();

@@ -1,6 +1,8 @@
 #include "framework/standalone/VelderDeviceSelector.h"
 #include "framework/standalone/RowLabel.h"
 
+#include "framework/gui/FontCompat.h"
+
 namespace
 {
 juce::String getNoDeviceString()
@@ -255,7 +257,7 @@ void VelderDeviceSelector::MidiInputSelectorComponentListBox::paintListBoxItem (
     drawTickBox (g, (float) height, enabled);
 
     g.setColour (findColour (juce::ListBox::textColourId).withMultipliedAlpha (enabled ? 1.0f : 0.6f));
-    g.setFont (juce::Font (0.5f * (float) height));
+    g.setFont (FontCompat::ofHeight (0.5f * (float) height));
     g.drawText (lastWordOf (items[row].name), tickX + 5, 0, width - tickX - 5, height,
                 juce::Justification::centredLeft, false);
 }

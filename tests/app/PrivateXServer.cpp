@@ -1,4 +1,5 @@
 #include "tests/app/PrivateXServer.h"
+#include "tests/support/WindowManagerAtoms.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -57,10 +58,10 @@ PrivateXServer::PrivateXServer (int width, int height, const std::string& logFil
     name = ":" + number;
     connection = XOpenDisplay (name.c_str());
 
-    // JUCE reads the window-manager atoms but never creates them, and this screen has no
-    // window manager to do so; this connection keeps them for the server's life.
+    // This screen has no window manager to create the atoms JUCE needs (see
+    // WindowManagerAtoms.h); this connection keeps them for the server's life.
     if (connection != nullptr)
-        for (const auto* atom : { "WM_PROTOCOLS", "WM_STATE", "WM_CHANGE_STATE", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
+        for (const auto* atom : windowManagerAtoms)
             XInternAtom (connection, atom, False);
 }
 

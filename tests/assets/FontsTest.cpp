@@ -1,4 +1,5 @@
 #include "framework/gui/VelderFonts.h"
+#include "framework/gui/FontCompat.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,11 @@ TEST (Fonts, ThirteenFontsWithTheirWeightAndKerning)
 
     // One family; the embedded weights really differ, so the same text is wider in Black.
     EXPECT_EQ (fonts->black.getTypefaceName(), fonts->regular.getTypefaceName());
-    EXPECT_GT (fonts->black.withHeight (20.0f).getStringWidthFloat ("TREBLE"),
-               fonts->regular.withHeight (20.0f).getStringWidthFloat ("TREBLE"));
+    EXPECT_GT (FontCompat::stringWidth (fonts->black.withHeight (20.0f), "TREBLE"),
+               FontCompat::stringWidth (fonts->regular.withHeight (20.0f), "TREBLE"));
     // Extra kerning spreads the letters.
-    EXPECT_GT (fonts->blackKerned20.withHeight (20.0f).getStringWidthFloat ("TREBLE"),
-               fonts->black.withHeight (20.0f).getStringWidthFloat ("TREBLE"));
+    EXPECT_GT (FontCompat::stringWidth (fonts->blackKerned20.withHeight (20.0f), "TREBLE"),
+               FontCompat::stringWidth (fonts->black.withHeight (20.0f), "TREBLE"));
 }
 
 TEST (Fonts, EveryFontHasATypefaceOfItsOwn)

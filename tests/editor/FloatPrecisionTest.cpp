@@ -1,4 +1,5 @@
 #include "framework/gui/FloatPrecisionComponent.h"
+#include "framework/gui/FontCompat.h"
 #include "framework/gui/FloatPrecisionLabel.h"
 #include "framework/gui/FloatPrecisionRotarySlider.h"
 #include "framework/gui/FloatPrecisionTextButton.h"
@@ -75,7 +76,7 @@ TEST (FloatPrecision, LabelTakesACopyOfTheFontAtItsOwnHeight)
     FloatPrecisionLabel label;
     EXPECT_EQ (label.getJustificationType(), juce::Justification (juce::Justification::left));
 
-    juce::Font callerFont (12.0f);
+    const auto callerFont = FontCompat::ofHeight (12.0f);
     label.setBoundsFloatCentredWithFont (50.0f, 20.0f, 80.0f, 17.5f, callerFont);
 
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 17.5f);

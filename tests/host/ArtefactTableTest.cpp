@@ -6,17 +6,12 @@
 // its buffers on them before the plug-in sees the block; the processor's own tests cover
 // such blocks.)
 #include "tests/host/HostedPlugin.h"
+#include "tests/support/SystemMessageQueue.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <random>
 #include <thread>
-
-namespace juce
-{
-    // JUCE's own message-loop step, to deliver what is queued.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -340,7 +335,7 @@ TEST_P (HostedInstances, EditorOpensAndClosesManyTimesWhileAudioRuns)
 
     // Every queued message is delivered before a window closes: JUCE's own LV2 host
     // (XEmbedComponent) queues callbacks that would otherwise outlive the window.
-    const auto deliverPending = [] { while (juce::dispatchNextMessageOnSystemQueue (true)) {} };
+    const auto deliverPending = [] { while (dispatchNextSystemMessage()) {} };
     for (auto i = 0; i < 15; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
@@ -350,6 +345,7 @@ TEST_P (HostedInstances, EditorOpensAndClosesManyTimesWhileAudioRuns)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
         setParameter (*plugin, "Bass", static_cast<float> (i % 2));
         deliverPending();
+        plugin->editorBeingDeleted (editor.get()); // as a host does before closing the window
     }
 
     playing = false;

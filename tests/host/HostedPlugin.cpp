@@ -30,7 +30,11 @@ PluginHost::PluginHost()
     home.createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
+#if JUCE_VERSION >= 0x08000b // JUCE 8.0.11 moved this out of the format manager
+    juce::addDefaultFormatsToManager (formats);
+#else
     formats.addDefaultFormats();
+#endif
 
     for (const auto& shipped : shippedFormats())
     {

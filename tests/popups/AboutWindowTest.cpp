@@ -1,4 +1,5 @@
 #include "framework/popups/VelderAboutWindow.h"
+#include "framework/gui/FontCompat.h"
 #include "tests/popups/PopupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST_F (AboutInEditor, TrademarkNoticeTakesTwoLinesBelowTheVersion)
     EXPECT_LE (font.getHeight(), 22.5f);
     const auto room = 420.0f - static_cast<float> (about.trademarkLabel.getBorderSize().getLeftAndRight());
     for (const auto& line : juce::StringArray::fromLines (about.trademarkLabel.getText()))
-        EXPECT_LE (font.getStringWidthFloat (line), room) << line;
+        EXPECT_LE (FontCompat::stringWidth (font, line), room) << line;
     EXPECT_FLOAT_EQ (about.trademarkLabel.localFloatBounds.getWidth(), 420.0f);
     EXPECT_EQ (about.trademarkLabel.getText(),
                "VST is a trademark of Steinberg Media Technologies GmbH,\nregistered in Europe and other countries");
@@ -119,15 +120,15 @@ TEST (About, ScaleFollowsAWideParentOrTheWindowAlone)
 
 TEST (About, NoticeFontShrinksOnlyWhenALineWouldNotFit)
 {
-    const auto font = juce::Font (20.0f);
+    const auto font = FontCompat::ofHeight (20.0f);
     const juce::String text ("a short line\nand a somewhat longer second line");
-    const auto longest = font.getStringWidthFloat ("and a somewhat longer second line");
+    const auto longest = FontCompat::stringWidth (font, "and a somewhat longer second line");
 
     EXPECT_FLOAT_EQ (VelderAboutWindow::fontToKeepLinesWithin (font, text, longest + 1.0f).getHeight(), 20.0f);
 
     const auto shrunk = VelderAboutWindow::fontToKeepLinesWithin (font, text, 0.5f * longest);
     EXPECT_LT (shrunk.getHeight(), 10.0f);
-    EXPECT_LE (shrunk.getStringWidthFloat ("and a somewhat longer second line"), 0.5f * longest);
+    EXPECT_LE (FontCompat::stringWidth (shrunk, "and a somewhat longer second line"), 0.5f * longest);
 }
 
 juce::Image filled (int w, int h, juce::Colour colour)

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "tests/support/SystemMessageQueue.h"
 
-namespace juce
-{
-    // JUCE's own message-loop step; tests call it to deliver posted messages such as a
-    // text box's change notification.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** Delivers every message waiting on the message thread. */
 inline void deliverPendingMessages()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    while (dispatchNextSystemMessage()) {}
 }
 
 /** Paints a component alone into an ARGB image of its own size, on a transparent ground. */

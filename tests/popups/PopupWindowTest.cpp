@@ -1,4 +1,5 @@
 #include "framework/popups/QuitButton.h"
+#include "framework/gui/FontCompat.h"
 #include "framework/popups/VelderBackgroundVeil.h"
 #include "framework/popups/VelderBaseButton.h"
 #include "framework/popups/VelderMinimalButton.h"
@@ -228,12 +229,12 @@ TEST (Popup, LongNamesNarrowBeforeTheyAreCut)
 {
     VelderFonts fonts;
     const auto font = fonts.regularKerned10.withHeight (20.0f);
-    const auto full = font.getStringWidthFloat ("SETTINGS");
+    const auto full = FontCompat::stringWidth (font, "SETTINGS");
 
     EXPECT_FLOAT_EQ (VelderBaseButton::fontFittingName (font, "SETTINGS", full + 1.0f).getHorizontalScale(), 1.0f);
 
     const auto narrowed = VelderBaseButton::fontFittingName (font, "SETTINGS", 0.8f * full);
-    EXPECT_LE (narrowed.getStringWidthFloat ("SETTINGS"), 0.8f * full);
+    EXPECT_LE (FontCompat::stringWidth (narrowed, "SETTINGS"), 0.8f * full);
     EXPECT_GT (narrowed.getHorizontalScale(), 0.78f);
 
     // Past the limit the name is cut with an ellipsis instead of squeezed further.

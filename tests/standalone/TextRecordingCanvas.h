@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/gui/FontCompat.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -17,6 +19,16 @@ public:
     /** The glyphs that text takes in a font, spaces left out as drawing leaves them out. */
     static std::vector<int> glyphsOf (const juce::Font& font, const juce::String& text)
     {
+#if JUCE_MAJOR_VERSION >= 8 // JUCE 8 shapes text: ask the layout that drawing uses
+        juce::GlyphArrangement arrangement;
+        arrangement.addLineOfText (font, text, 0.0f, 0.0f);
+
+        std::vector<int> glyphs;
+        for (int i = 0; i < arrangement.getNumGlyphs(); ++i)
+            if (! arrangement.getGlyph (i).isWhitespace())
+                glyphs.push_back (arrangement.getGlyph (i).getGlyphIndex());
+        return glyphs;
+#else
         juce::Array<int> numbers;
         juce::Array<float> offsets;
         font.getGlyphPositions (text, numbers, offsets);
@@ -27,6 +39,7 @@ public:
             if (! juce::CharacterFunctions::isWhitespace (text[i]))
                 glyphs.push_back (numbers[i]);
         return glyphs;
+#endif
     }
 
     /** Whether exactly this text was drawn, in the last font used. */
@@ -36,7 +49,7 @@ public:
 
     juce::Image image;
     std::vector<int> glyphs;
-    juce::Font font;
+    juce::Font font = FontCompat::ofHeight (14.0f);
 
 private:
     class Renderer : public juce::LowLevelGraphicsSoftwareRenderer
@@ -50,11 +63,27 @@ private:
             LowLevelGraphicsSoftwareRenderer::setFont (newFont);
         }
 
+#if JUCE_MAJOR_VERSION >= 8
+        void drawGlyphs (juce::Span<const uint16_t> numbers, juce::Span<const juce::Point<float>> positions,
+                         const juce::AffineTransform& transform) override
+        {
+            // JUCE 8 passes the spaces too; leave them out as JUCE 7 does.
+            juce::GlyphArrangement space;
+            space.addLineOfText (canvas.font, " ", 0.0f, 0.0f);
+            const auto spaceGlyph = space.getNumGlyphs() > 0 ? space.getGlyph (0).getGlyphIndex() : -1;
+
+            for (const auto number : numbers)
+                if ((int) number != spaceGlyph)
+                    canvas.glyphs.push_back ((int) number);
+            LowLevelGraphicsSoftwareRenderer::drawGlyphs (numbers, positions, transform);
+        }
+#else
         void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
         {
             canvas.glyphs.push_back (glyphNumber);
             LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
         }
+#endif
 
     private:
         TextRecordingCanvas& canvas;

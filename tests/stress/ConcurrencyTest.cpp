@@ -94,7 +94,7 @@ void deliverMessagesFor (std::chrono::milliseconds duration)
 {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < deadline)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (! dispatchNextSystemMessage())
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
@@ -158,6 +158,7 @@ TEST_F (Concurrency, EditorOpenedAndClosedWhileAutomationArrives)
         editor->addToDesktop (0);
         editor->setVisible (true);
         deliverMessagesFor (std::chrono::milliseconds (20));
+        processor.editorBeingDeleted (editor.get()); // as a host does before closing the window
     }
 
     automating = false;

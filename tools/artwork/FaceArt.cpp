@@ -2,6 +2,7 @@
 #include "tools/artwork/Artwork.h"
 #include "tools/artwork/Paint.h"
 #include "tools/artwork/PedalLayout.h"
+#include "framework/gui/FontCompat.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ void drawVerticalName (juce::Graphics& g)
     const juce::String name ("CORVANE");
     auto font = black (130.0f, 0.06f);
     const auto targetLength = 600.0f;
-    font.setHeight (130.0f * targetLength / font.getStringWidthFloat (name));
+    font.setHeight (130.0f * targetLength / FontCompat::stringWidth (font, name));
     auto text = textPath (name, font);
     const auto bounds = text.getBounds();
     const auto centreX = 568.0f, bottomY = 772.0f;
