@@ -25,7 +25,7 @@ VelderQuitSignals::VelderQuitSignals (std::function<void()> onQuitRequested)
     action.sa_handler = requestQuit;
     sigemptyset (&action.sa_mask);
     // Once caught, the default returns: a second signal ends a program that hangs.
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int> (SA_RESETHAND);
 
     for (size_t i = 0; i < quitSignals.size(); ++i)
         sigaction (quitSignals[i], &action, &previousActions[i]);
