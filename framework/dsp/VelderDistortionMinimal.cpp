@@ -45,7 +45,16 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
     inputConvolution.process (context);
 
     auto& block = context.getOutputBlock();
+    processOversampledDrive (block);
 
+    applyRampedGain (block, previousPostGain, postGain);
+    previousPostGain = postGain;
+
+    outputConvolution.process (context);
+}
+
+void VelderDistortionMinimal::processOversampledDrive (juce::dsp::AudioBlock<float>& block) noexcept
+{
     if (waveShaper == &softClip)
     {
         // The same arithmetic as the three steps below, without storing the 8-times signal.
@@ -59,15 +68,10 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
     }
     else
     {
-        const auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
+        const auto upsampled = oversampling.processSamplesUp (block);
         applyPreGainAndShape (upsampled);
         oversampling.processSamplesDown (block);
     }
-
-    applyRampedGain (block, previousPostGain, postGain);
-    previousPostGain = postGain;
-
-    outputConvolution.process (context);
 }
 
 void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float>& block, float startGain, float endGain) noexcept
