@@ -2,13 +2,19 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "framework/dsp/VelderHalfBandLanes.h"
+
 #include <array>
 
 /** JUCE's 8-times oversampler with three half-band polyphase IIR stages at maximum
-    quality and no latency compensation, computed faster: both channels of a sample at
-    once, with the allpass counts fixed at compile time so the cascades unroll. It gives
+    quality and no latency compensation, computed faster. It gives
     juce::dsp::Oversampling<float>'s results to the bit (same coefficients, same
     arithmetic in the same order, the same snapping of tiny states to zero).
+
+    One four-lane register holds both channels of both polyphase paths, [left, right] of
+    the direct path and [left, right] of the delayed path; each lane does its scalar
+    original's arithmetic. The allpass counts are fixed at compile time, so the cascades
+    unroll and their states stay in registers for the whole block.
 
     The processing functions hide the base class's; call them on this type. */
 class VelderOversampling : public juce::dsp::Oversampling<float>
@@ -29,12 +35,15 @@ public:
         block last upsampled. */
     void processSamplesDown (juce::dsp::AudioBlock<float>& outputBlock) noexcept;
 
-    /** Upsamples the block, replaces every upsampled sample x of channel c by
-        shape (c, x), and downsamples the result back into the block: the same bits as
-        processSamplesUp, shaping the returned block sample by sample, then
+    /** Upsamples the block, shapes the upsampled signal and downsamples the result back
+        into the block: the same bits as processSamplesUp, shaping the returned block, then
         processSamplesDown, but the last stage goes up, through the shape and down again
-        one sample at a time, so the 8-times signal is never stored. Does nothing before
-        initProcessing. */
+        one sample at a time, so the 8-times signal is never stored.
+
+        shape takes and returns a velder::Float4 holding two consecutive upsampled samples
+        of both channels, [left n, right n, left n + 1, right n + 1], and is called in
+        order through the block. In a mono block the right lanes carry copies of the left
+        and are discarded. Does nothing before initProcessing. */
     template <typename Shape>
     void processSamplesUpShapedDown (juce::dsp::AudioBlock<float>& block, Shape&& shape) noexcept;
 
@@ -44,7 +53,7 @@ public:
     using DownFunction = void (*) (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples);
 
 private:
-    template <size_t UpAllpasses, size_t DownAllpasses, size_t Channels, typename Shape>
+    template <size_t Channels, typename Shape>
     void upShapeDownLastStage (float* const* samples, size_t numSamples, Shape& shape) noexcept;
 
     void processStagesUp (const juce::dsp::AudioBlock<const float>& inputBlock, size_t numStagesToRun) noexcept;
@@ -69,6 +78,11 @@ private:
         std::array<DownFunction, numChannels> downFunctions {};
     };
 
+    // The allpass counts the design gives the last stage, which the fused route is
+    // compiled for.
+    static constexpr size_t lastUpAllpasses = 4;
+    static constexpr size_t lastDownAllpasses = 3;
+
     std::array<Stage, numStages> stages;
     bool ready = false;
 
@@ -76,64 +90,24 @@ private:
 };
 
 //==============================================================================
-template <size_t UpAllpasses, size_t DownAllpasses, size_t Channels, typename Shape>
+template <size_t Channels, typename Shape>
 void VelderOversampling::upShapeDownLastStage (float* const* samples, size_t numSamples, Shape& shape) noexcept
 {
     auto& stage = stages.back();
-    const auto* upAlphas = stage.up.alphas.data();
-    const auto* downAlphas = stage.down.alphas.data();
-    auto* upState = stage.up.state.data();
-    auto* downState = stage.down.state.data();
-    constexpr auto upDirect = UpAllpasses - UpAllpasses / 2;
-    constexpr auto downDirect = DownAllpasses - DownAllpasses / 2;
+    velder::AllpassCascade<lastUpAllpasses, Channels> up (stage.up.alphas.data(), stage.up.state.data());
+    velder::AllpassCascade<lastDownAllpasses, Channels> down (stage.down.alphas.data(), stage.down.state.data());
+    velder::HalfBandDecimator<Channels> decimator (stage.downDelay.data());
 
-    // JUCE's allpass section, for every channel at once.
-    const auto allpass = [] (float alpha, float* state, float (&value)[Channels])
-    {
-        for (size_t c = 0; c < Channels; ++c)
-        {
-            const auto output = alpha * value[c] + state[c];
-            state[c] = value[c] - alpha * output;
-            value[c] = output;
-        }
-    };
-
-    float previous[Channels];
-    for (size_t c = 0; c < Channels; ++c)
-        previous[c] = stage.downDelay[c];
+    auto* left = samples[0];
+    auto* right = samples[Channels - 1];
 
     for (size_t i = 0; i < numSamples; ++i)
-    {
-        float even[Channels], odd[Channels];
-        for (size_t c = 0; c < Channels; ++c)
-            even[c] = odd[c] = samples[c][i];
+        decimator.write (down.process (shape (up.process (velder::Float4 (left[i], right[i], left[i], right[i])))),
+                         left + i, right + i);
 
-        for (size_t n = 0; n < upDirect; ++n)
-            allpass (upAlphas[n], upState + n * 2, even);
-        for (size_t n = upDirect; n < UpAllpasses; ++n)
-            allpass (upAlphas[n], upState + n * 2, odd);
-
-        for (size_t c = 0; c < Channels; ++c)
-        {
-            even[c] = shape (c, even[c]);
-            odd[c] = shape (c, odd[c]);
-        }
-
-        for (size_t n = 0; n < downDirect; ++n)
-            allpass (downAlphas[n], downState + n * 2, even);
-        for (size_t n = downDirect; n < DownAllpasses; ++n)
-            allpass (downAlphas[n], downState + n * 2, odd);
-
-        for (size_t c = 0; c < Channels; ++c)
-        {
-            samples[c][i] = (previous[c] + even[c]) * 0.5f;
-            previous[c] = odd[c];
-        }
-    }
-
-    for (size_t c = 0; c < Channels; ++c)
-        stage.downDelay[c] = previous[c];
-
+    up.store (stage.up.state.data());
+    down.store (stage.down.state.data());
+    decimator.store (stage.downDelay.data());
     stage.up.snapStateToZero();
     stage.down.snapStateToZero();
 }
@@ -147,16 +121,16 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
     const auto channels = juce::jmin (block.getNumChannels(), numChannels);
     auto& last = stages.back();
 
-    // The allpass counts this configuration's design gives its last stage; anything else
-    // takes the stored route, which computes the same.
-    if (last.up.numAllpasses != 4 || last.down.numAllpasses != 3)
+    // Any other design takes the stored route, which computes the same.
+    if ((size_t) last.up.numAllpasses != lastUpAllpasses || (size_t) last.down.numAllpasses != lastDownAllpasses)
     {
         const auto up = processSamplesUp (block);
-        for (size_t c = 0; c < up.getNumChannels(); ++c)
+        auto* left = up.getChannelPointer (0);
+        auto* right = up.getChannelPointer (channels - 1);
+        for (size_t i = 0; i < up.getNumSamples(); i += 2)
         {
-            auto* samples = up.getChannelPointer (c);
-            for (size_t i = 0; i < up.getNumSamples(); ++i)
-                samples[i] = shape (c, samples[i]);
+            const auto shaped = shape (velder::Float4::loadInterleaved (left + i, right + i));
+            shaped.storeDeinterleaved (left + i, channels == 2 ? right + i : left + i);
         }
         processSamplesDown (block);
         return;
@@ -169,9 +143,9 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
     const auto numSamples = block.getNumSamples() << (numStages - 1);
 
     if (channels == 1)
-        upShapeDownLastStage<4, 3, 1> (samples, numSamples, shape);
+        upShapeDownLastStage<1> (samples, numSamples, shape);
     else
-        upShapeDownLastStage<4, 3, 2> (samples, numSamples, shape);
+        upShapeDownLastStage<2> (samples, numSamples, shape);
 
     processStagesDown (block, numStages - 2);
 }

@@ -1,5 +1,6 @@
 // VelderOversampling must give juce::dsp::Oversampling's results to the bit.
 
+#include "framework/dsp/VelderDistortionMinimal.h"
 #include "framework/dsp/VelderOversampling.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,50 @@ TEST_P (OversamplingMatchesJuce, UpClipAndDownGiveTheSameBits)
 
         reference.processSamplesDown (expectedBlock);
         fast.processSamplesDown (actualBlock);
+        expectSameBits (expectedBlock, actualBlock, (size_t) param.channels, block);
+    }
+}
+
+TEST_P (OversamplingMatchesJuce, FusedUpShapeAndDownGiveTheSameBits)
+{
+    // The fused route against JUCE's up, a per-sample curve on the stored 8-times block,
+    // and down: across resets, short blocks and both channel counts.
+    const auto param = GetParam();
+    juce::dsp::Oversampling<float> reference (2, 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    VelderOversampling fast;
+    reference.initProcessing ((size_t) param.maximumBlock);
+    fast.initProcessing ((size_t) param.maximumBlock);
+
+    const auto gain = 1.0f / param.level; // drive the curve into both knees at any level
+    std::mt19937 generator (11);
+    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+    juce::AudioBuffer<float> input (param.channels, param.maximumBlock), expected, actual;
+
+    for (int block = 0; block < 12; ++block)
+    {
+        if (block == 6)
+        {
+            reference.reset();
+            fast.reset();
+        }
+
+        const auto numSamples = block % 3 == 2 ? param.maximumBlock / 3 + 1 : param.maximumBlock;
+        for (int channel = 0; channel < param.channels; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                input.setSample (channel, i, param.level * distribution (generator));
+
+        expected.makeCopyOf (input);
+        actual.makeCopyOf (input);
+        auto expectedBlock = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) numSamples);
+        auto actualBlock = juce::dsp::AudioBlock<float> (actual).getSubBlock (0, (size_t) numSamples);
+
+        auto expectedUp = reference.processSamplesUp (expectedBlock);
+        for (size_t channel = 0; channel < expectedUp.getNumChannels(); ++channel)
+            for (size_t i = 0; i < expectedUp.getNumSamples(); ++i)
+                expectedUp.setSample ((int) channel, (int) i, softClip (gain * expectedUp.getSample ((int) channel, (int) i)));
+        reference.processSamplesDown (expectedBlock);
+
+        fast.processSamplesUpShapedDown (actualBlock, [gain] (velder::Float4 x) { return velder::softClipCurve (velder::Float4 (gain) * x); });
         expectSameBits (expectedBlock, actualBlock, (size_t) param.channels, block);
     }
 }
