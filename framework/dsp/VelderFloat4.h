@@ -49,7 +49,11 @@ struct Float4Portable
         return { low.lanes[0], low.lanes[1], high.lanes[2], high.lanes[3] };
     }
 
-    /** [v2, v3, v2, v3] */
+    /** [a0, a1, b0, b1] */
+    static Float4Portable joinLowHalves (Float4Portable a, Float4Portable b) noexcept { return { a.lanes[0], a.lanes[1], b.lanes[0], b.lanes[1] }; }
+
+    /** [v0, v1, v0, v1] and [v2, v3, v2, v3] */
+    Float4Portable lowHalfTwice() const noexcept { return { lanes[0], lanes[1], lanes[0], lanes[1] }; }
     Float4Portable highHalfTwice() const noexcept { return { lanes[2], lanes[3], lanes[2], lanes[3] }; }
 
     template <typename Op>
@@ -120,6 +124,8 @@ struct Float4Sse2
     float lane() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (index, index, index, index))); }
 
     static Float4Sse2 joinHalves (Float4Sse2 low, Float4Sse2 high) noexcept { return _mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (3, 2, 1, 0)); }
+    static Float4Sse2 joinLowHalves (Float4Sse2 a, Float4Sse2 b) noexcept { return _mm_movelh_ps (a.v, b.v); }
+    Float4Sse2 lowHalfTwice() const noexcept { return _mm_movelh_ps (v, v); }
     Float4Sse2 highHalfTwice() const noexcept { return _mm_movehl_ps (v, v); }
 
     friend Float4Sse2 operator+ (Float4Sse2 a, Float4Sse2 b) noexcept { return _mm_add_ps (a.v, b.v); }
@@ -174,6 +180,8 @@ struct Float4Neon
     float lane() const noexcept { return vgetq_lane_f32 (v, index); }
 
     static Float4Neon joinHalves (Float4Neon low, Float4Neon high) noexcept { return vcombine_f32 (vget_low_f32 (low.v), vget_high_f32 (high.v)); }
+    static Float4Neon joinLowHalves (Float4Neon a, Float4Neon b) noexcept { return vcombine_f32 (vget_low_f32 (a.v), vget_low_f32 (b.v)); }
+    Float4Neon lowHalfTwice() const noexcept { return vcombine_f32 (vget_low_f32 (v), vget_low_f32 (v)); }
     Float4Neon highHalfTwice() const noexcept { return vcombine_f32 (vget_high_f32 (v), vget_high_f32 (v)); }
 
     friend Float4Neon operator+ (Float4Neon a, Float4Neon b) noexcept { return vaddq_f32 (a.v, b.v); }

@@ -95,11 +95,18 @@ class HalfBandDecimator
 public:
     explicit HalfBandDecimator (const float* delay) noexcept : previous (0.0f, 0.0f, delay[0], delay[1]) {}
 
-    /** Takes a cascade's output and writes one sample of each channel. */
-    forcedinline void write (Float4 paths, float* left, float* right) noexcept
+    /** Takes a cascade's output and returns the next output sample in lanes 0 and 1. */
+    forcedinline Float4 next (Float4 paths) noexcept
     {
         const auto out = (previous.highHalfTwice() + paths) * Float4 (0.5f);
         previous = paths;
+        return out;
+    }
+
+    /** Takes a cascade's output and writes the next output sample of each channel. */
+    forcedinline void write (Float4 paths, float* left, float* right) noexcept
+    {
+        const auto out = next (paths);
         *left = out.template lane<0>();
         if (Channels == 2)
             *right = out.template lane<1>();

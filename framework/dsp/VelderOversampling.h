@@ -37,8 +37,9 @@ public:
 
     /** Upsamples the block, shapes the upsampled signal and downsamples the result back
         into the block: the same bits as processSamplesUp, shaping the returned block, then
-        processSamplesDown, but the last stage goes up, through the shape and down again
-        one sample at a time, so the 8-times signal is never stored.
+        processSamplesDown, but the last two stages run over short runs of samples held in
+        registers and a small local buffer, so neither the 4- nor the 8-times signal is
+        stored in the oversampler's buffers.
 
         shape takes and returns a velder::Float4 holding two consecutive upsampled samples
         of both channels, [left n, right n, left n + 1, right n + 1], and is called in
@@ -54,7 +55,7 @@ public:
 
 private:
     template <size_t Channels, typename Shape>
-    void upShapeDownLastStage (float* const* samples, size_t numSamples, Shape& shape) noexcept;
+    void upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept;
 
     void processStagesUp (const juce::dsp::AudioBlock<const float>& inputBlock, size_t numStagesToRun) noexcept;
     void processStagesDown (juce::dsp::AudioBlock<float>& outputBlock, size_t firstStage) noexcept;
@@ -78,8 +79,10 @@ private:
         std::array<DownFunction, numChannels> downFunctions {};
     };
 
-    // The allpass counts the design gives the last stage, which the fused route is
+    // The allpass counts the design gives the last two stages, which the fused route is
     // compiled for.
+    static constexpr size_t middleUpAllpasses = 5;
+    static constexpr size_t middleDownAllpasses = 4;
     static constexpr size_t lastUpAllpasses = 4;
     static constexpr size_t lastDownAllpasses = 3;
 
@@ -91,25 +94,58 @@ private:
 
 //==============================================================================
 template <size_t Channels, typename Shape>
-void VelderOversampling::upShapeDownLastStage (float* const* samples, size_t numSamples, Shape& shape) noexcept
+void VelderOversampling::upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept
 {
-    auto& stage = stages.back();
-    velder::AllpassCascade<lastUpAllpasses, Channels> up (stage.up.alphas.data(), stage.up.state.data());
-    velder::AllpassCascade<lastDownAllpasses, Channels> down (stage.down.alphas.data(), stage.down.state.data());
-    velder::HalfBandDecimator<Channels> decimator (stage.downDelay.data());
+    auto& middle = stages[numStages - 2];
+    auto& last = stages.back();
+    velder::AllpassCascade<middleUpAllpasses, Channels> middleUp (middle.up.alphas.data(), middle.up.state.data());
+    velder::AllpassCascade<lastUpAllpasses, Channels> lastUp (last.up.alphas.data(), last.up.state.data());
+    velder::AllpassCascade<lastDownAllpasses, Channels> lastDown (last.down.alphas.data(), last.down.state.data());
+    velder::AllpassCascade<middleDownAllpasses, Channels> middleDown (middle.down.alphas.data(), middle.down.state.data());
+    velder::HalfBandDecimator<Channels> lastDecimator (last.downDelay.data()), middleDecimator (middle.downDelay.data());
 
     auto* left = samples[0];
     auto* right = samples[Channels - 1];
 
-    for (size_t i = 0; i < numSamples; ++i)
-        decimator.write (down.process (shape (up.process (velder::Float4 (left[i], right[i], left[i], right[i])))),
-                         left + i, right + i);
+    // A short run of samples goes up both stages and through the shape, then down both
+    // stages. Within each half the samples depend on each other only through the allpass
+    // states, so the processor overlaps the two stages' cascades and successive samples,
+    // where a single pass per sample would wait on the whole chain of each.
+    constexpr size_t runLength = 16;
+    velder::Float4 shaped[2 * runLength];
 
-    up.store (stage.up.state.data());
-    down.store (stage.down.state.data());
-    decimator.store (stage.downDelay.data());
-    stage.up.snapStateToZero();
-    stage.down.snapStateToZero();
+    for (size_t start = 0; start < numSamples; start += runLength)
+    {
+        const auto length = juce::jmin (runLength, numSamples - start);
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto n = start + i;
+            const auto twice = middleUp.process (velder::Float4 (left[n], right[n], left[n], right[n]));
+            shaped[2 * i] = shape (lastUp.process (twice.lowHalfTwice()));
+            shaped[2 * i + 1] = shape (lastUp.process (twice.highHalfTwice()));
+        }
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto first = lastDecimator.next (lastDown.process (shaped[2 * i]));
+            const auto second = lastDecimator.next (lastDown.process (shaped[2 * i + 1]));
+            middleDecimator.write (middleDown.process (velder::Float4::joinLowHalves (first, second)), left + start + i, right + start + i);
+        }
+    }
+
+    middleUp.store (middle.up.state.data());
+    lastUp.store (last.up.state.data());
+    lastDown.store (last.down.state.data());
+    middleDown.store (middle.down.state.data());
+    lastDecimator.store (last.downDelay.data());
+    middleDecimator.store (middle.downDelay.data());
+
+    for (auto* stage : { &middle, &last })
+    {
+        stage->up.snapStateToZero();
+        stage->down.snapStateToZero();
+    }
 }
 
 template <typename Shape>
@@ -119,10 +155,12 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
         return;
 
     const auto channels = juce::jmin (block.getNumChannels(), numChannels);
-    auto& last = stages.back();
+    const auto& middle = stages[numStages - 2];
+    const auto& last = stages.back();
 
     // Any other design takes the stored route, which computes the same.
-    if ((size_t) last.up.numAllpasses != lastUpAllpasses || (size_t) last.down.numAllpasses != lastDownAllpasses)
+    if ((size_t) middle.up.numAllpasses != middleUpAllpasses || (size_t) middle.down.numAllpasses != middleDownAllpasses
+        || (size_t) last.up.numAllpasses != lastUpAllpasses || (size_t) last.down.numAllpasses != lastDownAllpasses)
     {
         const auto up = processSamplesUp (block);
         auto* left = up.getChannelPointer (0);
@@ -136,16 +174,16 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
         return;
     }
 
-    processStagesUp (block, numStages - 1);
+    processStagesUp (block, numStages - 2);
 
-    auto& input = stages[numStages - 2].buffer;
+    auto& input = stages[numStages - 3].buffer;
     float* samples[numChannels] = { input.getWritePointer (0), input.getWritePointer (1) };
-    const auto numSamples = block.getNumSamples() << (numStages - 1);
+    const auto numSamples = block.getNumSamples() << (numStages - 2);
 
     if (channels == 1)
-        upShapeDownLastStage<1> (samples, numSamples, shape);
+        upShapeDownLastTwoStages<1> (samples, numSamples, shape);
     else
-        upShapeDownLastStage<2> (samples, numSamples, shape);
+        upShapeDownLastTwoStages<2> (samples, numSamples, shape);
 
-    processStagesDown (block, numStages - 2);
+    processStagesDown (block, numStages - 3);
 }
