@@ -2,10 +2,10 @@
 // blocks paced to real time with other work in between, blocks smaller than the announced
 // maximum, instances that sit idle, and creating and destroying instances.
 //
-// Counters: "rtf" is seconds of audio per second of CPU spent in processBlock;
-// "cpu_ms_per_s" is CPU milliseconds per second of audio (or of wall-clock time for idle
-// instances); "other_threads_ms_per_s" is what the rest of the process (the plug-in's own
-// threads) spent per second of audio meanwhile.
+// Counters: "rtf" is seconds of audio per second spent in processBlock; "ms_per_s" is
+// milliseconds in processBlock per second of audio; "cpu_ms_per_s" is the process's CPU
+// milliseconds per second of wall-clock time (idle instances); "other_threads_ms_per_s"
+// is what the rest of the process (the plug-in's own threads) spent per second of audio.
 
 #include "plugin/TCProcessor.h"
 #include "tests/support/SettledChain.h"
@@ -71,7 +71,7 @@ private:
 
 // One block per period of the block's duration, the evicting load after each block and
 // the rest of the period asleep, as a host's audio callback runs. The benchmark's time is
-// the audio thread's CPU time inside processBlock.
+// the time spent inside processBlock.
 void pacedProcessBlock (benchmark::State& state)
 {
     const auto sampleRate = static_cast<double> (state.range (0));
@@ -87,33 +87,34 @@ void pacedProcessBlock (benchmark::State& state)
 
     const auto period = std::chrono::duration<double> (blockSize / sampleRate);
     auto deadline = std::chrono::steady_clock::now();
-    double inProcessBlock = 0.0, onThisThread = 0.0;
+    double inProcessBlock = 0.0;
     const auto processStart = processCpuSeconds();
+    const auto threadStart = threadCpuSeconds();
 
     for (auto _ : state)
     {
-        const auto threadStart = threadCpuSeconds();
         for (int channel = 0; channel < 2; ++channel)
             buffer.copyFrom (channel, 0, source, channel, 0, blockSize);
 
-        const auto blockStart = threadCpuSeconds();
+        // Reading a CPU-time clock is a system call, which costs microseconds in some virtual
+        // machines; the block is timed on the steady clock, so pin the benchmark to a core.
+        const auto blockStart = std::chrono::steady_clock::now();
         processor->processBlock (buffer, midi);
-        const auto blockSeconds = threadCpuSeconds() - blockStart;
+        const auto blockSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - blockStart).count();
         state.SetIterationTime (blockSeconds);
         inProcessBlock += blockSeconds;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
 
         load.run();
-        onThisThread += threadCpuSeconds() - threadStart;
 
         deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
         std::this_thread::sleep_until (deadline);
     }
 
     const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / sampleRate;
-    const auto otherThreads = processCpuSeconds() - processStart - onThisThread;
+    const auto otherThreads = (processCpuSeconds() - processStart) - (threadCpuSeconds() - threadStart);
     state.counters["rtf"] = audioSeconds / inProcessBlock;
-    state.counters["cpu_ms_per_s"] = 1000.0 * inProcessBlock / audioSeconds;
+    state.counters["ms_per_s"] = 1000.0 * inProcessBlock / audioSeconds;
     state.counters["other_threads_ms_per_s"] = 1000.0 * std::max (0.0, otherThreads) / audioSeconds;
 }
 
