@@ -1,8 +1,8 @@
 #include "plugin/TCProcessor.h"
 #include "plugin/ParameterIDs.h"
+#include "plugin/StateChunkReader.h"
 #include "plugin/editor/TCEditor.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace
@@ -13,123 +13,6 @@ float readTypedValue (const juce::String& text)
 {
     const auto value = text.getFloatValue();
     return std::isnan (value) ? 0.0f : value;
-}
-
-// Every "&" must start one of XML's five predefined entities or a complete numeric
-// character reference ("&#65;", "&#x41;") that names a real character. Without a DTD
-// (refused below) nothing else is well-formed, and JUCE's reader mishandles all of it: it
-// takes any other name up to the next ";" as an entity, parses that name as markup when
-// it starts with "<" and then reads past its end after a reference the name cuts short;
-// it steps past the end of the text after an unterminated hexadecimal reference; and it
-// turns out-of-range references into text it later reads past.
-bool hasOnlyWellFormedReferences (const juce::String& document)
-{
-    static const char* const predefinedEntities[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
-
-    for (auto start = document.indexOfChar ('&'); start >= 0; start = document.indexOfChar (start + 1, '&'))
-    {
-        // Long enough for the longest reference allowed: "#x10FFFF;" or "#1114111;".
-        const auto reference = document.substring (start + 1, start + 12);
-        if (std::any_of (std::begin (predefinedEntities), std::end (predefinedEntities),
-                         [&reference] (const char* name) { return reference.startsWith (name); }))
-            continue;
-        if (! reference.startsWithChar ('#'))
-            return false;
-
-        auto digits = reference.substring (1);
-        const auto hex = digits.startsWithIgnoreCase ("x");
-        if (hex)
-            digits = digits.substring (1);
-
-        const auto end = digits.indexOfChar (';');
-        const auto number = digits.substring (0, end);
-        if (end < 1 || end > (hex ? 6 : 7)
-            || ! number.containsOnly (hex ? "0123456789abcdefABCDEF" : "0123456789"))
-            return false;
-
-        const auto code = hex ? number.getHexValue64() : number.getLargeIntValue();
-        if (code < 1 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-    }
-
-    return true;
-}
-
-// Well-formed UTF-8 as RFC 3629 defines it, up to the first zero byte (where the text ends).
-// JUCE's own check lets overlong forms such as C1 B2 and encoded surrogates through; its
-// reader turns them into text that saves differently from what was read.
-bool isWellFormedUtf8 (const char* text, int numBytes)
-{
-    // RFC 3629's table: the lead bytes of each multi-byte form, its length, and the range
-    // of its second byte (which rules out overlong forms, surrogates and code points
-    // beyond U+10FFFF); further bytes are 80 to BF.
-    struct Form
-    {
-        unsigned char firstLead, lastLead;
-        int length;
-        unsigned char lowSecond, highSecond;
-    };
-    static constexpr Form forms[] = {
-        { 0xc2, 0xdf, 2, 0x80, 0xbf }, { 0xe0, 0xe0, 3, 0xa0, 0xbf }, { 0xe1, 0xec, 3, 0x80, 0xbf },
-        { 0xed, 0xed, 3, 0x80, 0x9f }, { 0xee, 0xef, 3, 0x80, 0xbf }, { 0xf0, 0xf0, 4, 0x90, 0xbf },
-        { 0xf1, 0xf3, 4, 0x80, 0xbf }, { 0xf4, 0xf4, 4, 0x80, 0x8f },
-    };
-
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
-    for (int i = 0; i < numBytes && bytes[i] != 0;)
-    {
-        if (bytes[i] < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        const auto* form = std::find_if (std::begin (forms), std::end (forms), [lead = bytes[i]] (const Form& f)
-                                         { return lead >= f.firstLead && lead <= f.lastLead; });
-        if (form == std::end (forms) || numBytes - i < form->length
-            || bytes[i + 1] < form->lowSecond || bytes[i + 1] > form->highSecond)
-            return false;
-        for (int k = 2; k < form->length; ++k)
-            if ((bytes[i + k] & 0xc0) != 0x80)
-                return false;
-        i += form->length;
-    }
-    return true;
-}
-
-// JUCE's XML reader has faults that a damaged or hostile chunk reaches: it reads past
-// the end of text that is not valid UTF-8 or that holds a broken or unknown reference,
-// loops forever on a processing instruction followed by text inside an element, and
-// expands entities that a DTD declares. The chunk this plug-in writes has none of these,
-// so text with any of them is refused like any other bad chunk.
-bool isSafeForJuceXmlReader (const char* text, int numBytes)
-{
-    if (! isWellFormedUtf8 (text, numBytes))
-        return false;
-
-    const auto document = juce::String::fromUTF8 (text, numBytes);
-    const auto firstInstruction = document.indexOf ("<?");
-    if (firstInstruction >= 0
-        && (document.substring (0, firstInstruction).containsNonWhitespaceChars()
-            || document.indexOf (firstInstruction + 2, "<?") >= 0))
-        return false;
-
-    return ! document.containsIgnoreCase ("<!DOCTYPE") && hasOnlyWellFormedReferences (document);
-}
-
-// Repeated attributes make XML ill-formed; JUCE's reader keeps both, so the restored
-// value and the value saved next would differ.
-bool hasRepeatedAttribute (const juce::XmlElement& element)
-{
-    juce::StringArray names;
-    for (auto i = 0; i < element.getNumAttributes(); ++i)
-        if (! names.addIfNotAlreadyThere (element.getAttributeName (i)))
-            return true;
-
-    for (const auto* child : element.getChildIterator())
-        if (hasRepeatedAttribute (*child))
-            return true;
-    return false;
 }
 
 void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
@@ -183,10 +66,6 @@ void TCProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
                                                                getTotalNumOutputChannels()));
     reserveMainBuffer (spec);
     stage.prepareWithVelderSpec (spec);
-
-    // An offline render (a DAW's bounce, corvane-render) starts with the full sound.
-    if (isNonRealtime())
-        stage.installQueuedImpulseResponses (spec);
 }
 
 void TCProcessor::reset()
@@ -251,19 +130,7 @@ void TCProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 std::unique_ptr<juce::XmlElement> TCProcessor::readStateChunk (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes > 8)
-    {
-        const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-        const auto textLength = juce::jmin (sizeInBytes - 8, storedLength);
-        if (textLength > 0 && ! isSafeForJuceXmlReader (static_cast<const char*> (data) + 8, textLength))
-            return {};
-    }
-
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType) || hasRepeatedAttribute (*xml))
-        return {};
-
-    return xml;
+    return sizeInBytes > 0 ? StateChunkReader::read (data, static_cast<size_t> (sizeInBytes), stateType) : nullptr;
 }
 
 void TCProcessor::setStateInformation (const void* data, int sizeInBytes)

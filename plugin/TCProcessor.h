@@ -25,8 +25,8 @@ public:
 
     void parameterChanged (const juce::String&, float) override {}
 
-    /** The document inside a state chunk, or null when this plug-in would ignore the
-        chunk: bad framing, malformed XML or a root element of another plug-in. */
+    /** The document inside a state chunk, or null when this plug-in ignores the chunk
+        (see StateChunkReader for the rule). */
     static std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBytes);
 
     static constexpr const char* stateType = "PARAMETERS";

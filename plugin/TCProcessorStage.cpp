@@ -45,13 +45,15 @@ void TCProcessorStage::connectAllParameters()
 void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& requested)
 {
     // A host that announces no block size still sends blocks (the processor then runs
-    // them one sample at a time); the oversampler and the convolutions need room for one.
+    // them one sample at a time); the oversampler needs room for one.
     auto spec = requested;
     spec.maximumBlockSize = juce::jmax<std::uint32_t> (1, spec.maximumBlockSize);
 
     const auto processSpec = spec.toProcessSpec();
     auto& distortion = tc.distortion;
 
+    // The convolutions build their responses right here, so the first block after every
+    // preparation, in real time or not, already runs the final sound.
     distortion.oversampling.initProcessing (spec.maximumBlockSize);
     distortion.reloadPreampCharacteristics();
     distortion.inputConvolution.reset();
@@ -71,15 +73,6 @@ void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& requested)
     makeFilter (tc.trebleFilter, FilterType::highShelf, spec.sampleRate, provisionalTrebleFrequency, tc.trebleGainDb);
 
     updateAllParameters();
-}
-
-void TCProcessorStage::installQueuedImpulseResponses (const VelderSpec& spec)
-{
-    // Preparing a convolution runs its queued loads synchronously and installs the
-    // result without a crossfade.
-    const auto processSpec = spec.toProcessSpec();
-    tc.distortion.inputConvolution.prepare (processSpec);
-    tc.distortion.outputConvolution.prepare (processSpec);
 }
 
 void TCProcessorStage::applyOn()

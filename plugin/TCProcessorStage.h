@@ -21,12 +21,6 @@ public:
     void updateAllParameters() override;
     void updateParametersAsNeeded() override;
 
-    /** Installs the impulse responses that the last preparation queued right here, on the
-        calling thread. Left to JUCE, the loader thread installs them a few milliseconds into
-        playback and crossfades to them from the dry placeholder; an offline render must
-        sound the same from its first sample. Never call this while a block is processed. */
-    void installQueuedImpulseResponses (const VelderSpec& spec);
-
     KestryTC tc;
     ParameterConnection onParameter, volumeParameter, bassParameter, trebleParameter;
 

@@ -7,6 +7,8 @@
 # unset, every run explores afresh.
 # New inputs go to build-asan/corpus/<target>/, crashing inputs to build-asan/findings/;
 # a finding worth keeping goes into tests/fuzz/corpus/ with a telling name.
+# State chunks may grow to 3 MB, three times the largest chunk the plug-in accepts, so
+# that the fuzzer reaches every limit and what lies beyond it.
 # Exits non-zero when a target finds a crash or a broken check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,10 +26,11 @@ status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
+    max_len=(); [ "$target" = state_chunk ] && max_len=(-max_len=3145728)
     echo "fuzz: corvane_fuzz_$target for ${seconds}s"
     rc=0
     "$build/tests/fuzz/corvane_fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \
-        -dict="$root/tests/fuzz/$target.dict" \
+        -dict="$root/tests/fuzz/$target.dict" "${max_len[@]}" \
         -max_total_time="$seconds" -seed="${CORVANE_FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target-" > "$build/$target.log" 2>&1 || rc=$?
     grep -E "^(#[0-9]+ +(INITED|DONE)|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|[a-z ]+: )" "$build/$target.log" || true

@@ -2,11 +2,67 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-/** The convolution stage of the maker's distortion models: JUCE's zero-latency
-    convolution, with its own background thread that loads impulse responses. A fresh
-    instance passes audio through unchanged until a response is installed. */
-class VelderConvolution : public juce::dsp::Convolution
+#include <vector>
+
+/** The convolution stage of the maker's distortion models: a zero-latency, uniformly
+    partitioned convolution with one mono impulse response, applied to one or two channels.
+
+    Its cost does not depend on the host's announced block size: it works in partitions
+    whose length follows from the response's (128 samples for the 2205-sample responses at
+    44.1 or 48 kHz), transforms each call's new samples together with the partly filled
+    partition, and runs the rest of the response once per completed partition. Both channels share one set of response spectra. Everything is built on the
+    calling thread by prepare() and loadImpulseResponse(); there are no background threads,
+    and process() never allocates, locks or waits.
+
+    Before the first preparation, and while no response is loaded, it passes audio through
+    unchanged. */
+class VelderConvolution
 {
 public:
-    using juce::dsp::Convolution::Convolution;
+    VelderConvolution();
+    ~VelderConvolution();
+
+    /** Sets the response from a mono WAV file's bytes, normalised at its own sample rate (to
+        an energy of 1/64) and resampled with its level kept, so the filter sounds the same
+        at every processing rate. Loading the data already loaded changes nothing; other data
+        takes effect at once, with cleared history. The bytes must outlive this object. Never
+        call it while a block is processed. */
+    void loadImpulseResponse (const void* wavData, size_t numBytes);
+
+    /** Builds the response for the spec's rate and clears the history. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** Clears the history. */
+    void reset() noexcept;
+
+    /** Convolves every channel of the block (at most two) in place. */
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+    /** The installed response's length at the processing rate; 1 (a unit impulse) while none is. */
+    int getCurrentIRSize() const noexcept { return responseLength > 0 ? responseLength : 1; }
+
+private:
+    struct ChannelState;
+
+    void build();
+    void processChannel (ChannelState& state, float* samples, size_t numSamples) noexcept;
+    void finishPartition (ChannelState& state) noexcept;
+
+    const void* loadedData = nullptr;
+    size_t loadedSize = 0;
+    juce::AudioBuffer<float> normalisedResponse;   // at its own rate
+    double responseSampleRate = 0.0;
+    double processingSampleRate = 0.0;             // 0 until prepared
+
+    int responseLength = 0;
+    size_t partitionLength = 0, numBins = 0, binStride = 0, spectrumSize = 0, numPartitions = 0;
+    std::vector<float> responseSpectra;            // one split spectrum per partition
+    std::vector<const float*> partitionInputs;     // what each partition multiplies, newest first
+    std::vector<ChannelState> channels;
+    static constexpr size_t maxChannels = 2;
+    std::vector<float> transformBuffer;            // interleaved, as the FFT works in place
+    std::vector<float> currentSpectrum;            // FFT [0, x_j] of the partition just completed
+    std::unique_ptr<juce::dsp::FFT> fft;          // twice the partition length
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderConvolution)
 };

@@ -1,7 +1,8 @@
 #include "framework/gui/VelderEditorSizing.h"
 
 float VelderEditorSizing::widthFor (juce::Point<int> requested, float aspectRatio,
-                                    juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight)
+                                    juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight,
+                                    juce::BorderSize<int> chrome)
 {
     auto width = static_cast<float> (requested.x);
 
@@ -12,11 +13,12 @@ float VelderEditorSizing::widthFor (juce::Point<int> requested, float aspectRati
     if (userArea.isEmpty())
         return width;
 
-    const auto usableHeight = 0.95f * static_cast<float> (userArea.getHeight());
+    // The cap is on the whole window, so the chrome comes off what the editor may use.
+    const auto usableHeight = 0.95f * static_cast<float> (userArea.getHeight()) - static_cast<float> (chrome.getTopAndBottom());
     if (static_cast<float> (requested.y) > usableHeight)
         width = usableHeight / aspectRatio;
 
-    return juce::jmin (0.95f * static_cast<float> (userArea.getWidth()), width);
+    return juce::jmin (0.95f * static_cast<float> (userArea.getWidth()) - static_cast<float> (chrome.getLeftAndRight()), width);
 }
 
 juce::Point<int> VelderEditorSizing::sizeForWidth (float width, float aspectRatio)
@@ -25,13 +27,14 @@ juce::Point<int> VelderEditorSizing::sizeForWidth (float width, float aspectRati
 }
 
 juce::Point<int> VelderEditorSizing::settledSize (juce::Point<int> requested, float aspectRatio,
-                                                  juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight)
+                                                  juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight,
+                                                  juce::BorderSize<int> chrome)
 {
     // Each new size lays the editor out again from its whole-pixel width; a few passes settle it.
     auto size = requested;
     for (int pass = 0; pass < 8; ++pass)
     {
-        const auto next = sizeForWidth (widthFor (size, aspectRatio, userArea, hostWindowHeight), aspectRatio);
+        const auto next = sizeForWidth (widthFor (size, aspectRatio, userArea, hostWindowHeight, chrome), aspectRatio);
         if (next == size)
             break;
         size = next;

@@ -5,22 +5,26 @@
 #include <optional>
 
 /** The editor's size rules, apart from the display they are applied to: the width follows
-    the requested size, the height is always aspectRatio times the width, and neither
-    exceeds 95 % of the primary display's usable area. */
+    the requested size, the height is always aspectRatio times the width, and the window
+    holding the editor (the editor and the chrome around it) never exceeds 95 % of the
+    primary display's usable area. */
 struct VelderEditorSizing
 {
     /** The width an editor asked to be requested.x by requested.y takes. hostWindowHeight is
         the height of the host window holding the editor, for hosts (Live, Cubase) that do
-        not follow the editor's own resizing. */
+        not follow the editor's own resizing. chrome is what the window around the editor
+        adds on screen (title bar, frame, notices), in the same units as the user area. */
     static float widthFor (juce::Point<int> requested, float aspectRatio,
-                           juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight);
+                           juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight,
+                           juce::BorderSize<int> chrome = {});
 
     /** Whole pixels for a width: the width truncated, the height aspectRatio x width truncated. */
     static juce::Point<int> sizeForWidth (float width, float aspectRatio);
 
     /** The size a requested size settles at once every re-layout it triggers has run. */
     static juce::Point<int> settledSize (juce::Point<int> requested, float aspectRatio,
-                                         juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight);
+                                         juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight,
+                                         juce::BorderSize<int> chrome = {});
 
     /** The height a new editor opens at: the stored one, capped to 90 % of the usable height. */
     static int startingHeight (int storedHeight, juce::Rectangle<int> userArea);

@@ -153,7 +153,7 @@ void VelderLegacyUpdatedEditor::setLegacyLambdas()
 
     if (isStandalone)
     {
-        settingsButton.onClick = [this] { settingsWindow.openForStandaloneApp(); };
+        settingsButton.onClick = [this] { openSettings(); };
         settingsWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
         settingsWindow.onWindowClose = [this] { veil.setVisible (false); };
     }
@@ -169,6 +169,12 @@ void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
     removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
     removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
     removePresetPanel.confirmRemove = [this] { removePresetFile(); };
+}
+
+void VelderLegacyUpdatedEditor::openSettings()
+{
+    if (isStandalone)
+        settingsWindow.openForStandaloneApp();
 }
 
 void VelderLegacyUpdatedEditor::showVeilUnderPopup()
@@ -188,7 +194,7 @@ void VelderLegacyUpdatedEditor::resized()
         hostWindowHeight = getParentComponent()->getHeight();
 
     const auto width = VelderEditorSizing::widthFor ({ getWidth(), getHeight() }, aspectRatio,
-                                                     VelderEditorSizing::primaryUserArea(), hostWindowHeight);
+                                                     VelderEditorSizing::primaryUserArea(), hostWindowHeight, windowChrome);
     const auto size = VelderEditorSizing::sizeForWidth (width, aspectRatio);
 
     // A size change re-enters resized() from the whole-pixel width, which settles the height.

@@ -41,6 +41,10 @@ public:
     void setOldPresetStateLambdas();
     void placeLegacyPopups();
 
+    /** Opens the audio and MIDI settings popup (stand-alone only): the SETTINGS button's
+        action, and every other way in to the settings. */
+    void openSettings();
+
     struct HostFlags
     {
         bool isVst3Wrapper = false, isAbletonLiveHost = false, isCubaseHost = false, isStandalone = false;
@@ -59,6 +63,11 @@ public:
     bool isPortraitLayout = false;
     float aspectRatio = 0.5f;
     float topBarRatio = 0.05f;
+
+    /** What the window holding the editor adds around it on screen (title bar, frame,
+        notices): set by the stand-alone window, so that the size cap covers the whole
+        window. Zero in a plug-in host, whose window is its own. */
+    juce::BorderSize<int> windowChrome;
     juce::SharedResourcePointer<VelderColors> colours;
     juce::SharedResourcePointer<VelderFonts> fonts;
     VelderBackgroundVeil veil;

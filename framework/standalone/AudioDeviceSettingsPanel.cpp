@@ -1,5 +1,6 @@
 #include "framework/standalone/AudioDeviceSettingsPanel.h"
 
+#include "framework/standalone/NoAudioDeviceText.h"
 #include "framework/standalone/RowLabel.h"
 #include "framework/standalone/SimpleDeviceManagerInputLevelMeter.h"
 #include "framework/standalone/VelderDeviceSelector.h"
@@ -59,16 +60,20 @@ void AudioDeviceSettingsPanel::resized()
     if (selector == nullptr)
         return;
 
-    const auto rowH = selector->rowHeight;
-    const auto textH = selector->textHeight;
-    const auto controlX = selector->controlX;
-    const auto labelX = selector->labelX;
-    const auto labelW = selector->labelWidth;
-
     const auto x = localFloatBounds.getX();
     const auto y = localFloatBounds.getY();
     const auto w = localFloatBounds.getWidth();
     const auto h = localFloatBounds.getHeight();
+
+    // Ten rows with five gaps between them; where the panel is too short for them (the
+    // device-type row above takes its share when JACK is offered), rows and texts shrink
+    // together instead of overlapping, keeping gaps of a fifth of a row.
+    const auto rowH = rowHeightInUse = juce::jmin (selector->rowHeight, h / 11.0f);
+    const auto textH = textHeightInUse = selector->textHeight * rowH / selector->rowHeight;
+    const auto controlX = selector->controlX;
+    const auto labelX = selector->labelX;
+    const auto labelW = selector->labelWidth;
+
     const auto c = 0.515f * w;
     const auto gap = (h - 10.0f * rowH) / 5.0f;
 
@@ -107,6 +112,14 @@ void AudioDeviceSettingsPanel::resized()
 
     placeList (outputChanList.get(), controlX, row5, c, rowH);
     placeLabel (outputChanLabel.get(), row5);
+
+    if (noDeviceMessage != nullptr)
+    {
+        // Below the output row's label, which hangs into the row under it, down to the last row.
+        const auto top = row2 + 0.5f * rowH;
+        setIntBounds (noDeviceMessage.get(), labelX, top, controlX + c - labelX, row9 + rowH - top);
+        noDeviceMessage->setFont (font);
+    }
 
     const auto advancedSettingsVisible = showAdvancedSettingsButton == nullptr
                                          || showAdvancedSettingsButton->getToggleState();
@@ -256,6 +269,7 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
     if (auto* currentDevice = setup.manager->getCurrentAudioDevice())
     {
+        noDeviceMessage.reset();
         updateChannelList (outputChanList, outputChanLabel, ChannelSelectorListBox::audioOutputType,
                            setup.maxNumOutputChannels > 0
                                && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size());
@@ -283,6 +297,17 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
         if (inputDeviceDropDown != nullptr)
             inputDeviceDropDown->setSelectedId (-1, juce::dontSendNotification);
+
+        if (noDeviceMessage == nullptr)
+        {
+            noDeviceMessage = std::make_unique<juce::Label> ("noDeviceMessage");
+            noDeviceMessage->setJustificationType (juce::Justification::topLeft);
+            noDeviceMessage->setMinimumHorizontalScale (1.0f);
+            noDeviceMessage->setInterceptsMouseClicks (false, false);
+            addAndMakeVisible (noDeviceMessage.get());
+        }
+        noDeviceMessage->setText (NoAudioDeviceText::advice (setup.manager->getAvailableDeviceTypes().size() > 1),
+                                  juce::dontSendNotification);
     }
 
     sendLookAndFeelChange();

@@ -63,6 +63,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelSelectorListBox)
     };
 
+    /** The row and text heights of the last layout: the selector's, or less where the
+        panel is too short for ten rows of them. */
+    float rowHeightInUse = 0.0f, textHeightInUse = 0.0f;
+
     // Public so that tests and the enclosing selector can reach the controls; each is
     // null while the device type or the channel limits leave it out.
     std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown, bufferSizeDropDown;
@@ -72,6 +76,10 @@ public:
     std::unique_ptr<FloatPrecisionComponent> inputLevelMeter;
     std::unique_ptr<juce::TextButton> showUIButton, showAdvancedSettingsButton, resetDeviceButton;
     std::unique_ptr<ChannelSelectorListBox> inputChanList, outputChanList;
+
+    /** Why there is no sound and what to try, in the room the channel lists take while a
+        device is open. */
+    std::unique_ptr<juce::Label> noDeviceMessage;
 
 private:
     void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate, bool updateBufferSize);

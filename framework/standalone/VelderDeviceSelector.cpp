@@ -156,6 +156,12 @@ void VelderDeviceSelector::timerCallback()
 
 void VelderDeviceSelector::updateAllControls()
 {
+    // Where no device of any type could be opened the manager may have no current type;
+    // the first one gives the user a panel to choose a device in, and the reason for the silence.
+    if (deviceManager.getCurrentAudioDeviceType().isEmpty())
+        if (auto* first = deviceManager.getAvailableDeviceTypes()[0])
+            deviceManager.setCurrentAudioDeviceType (first->getTypeName(), true);
+
     if (deviceTypeDropDown != nullptr)
         deviceTypeDropDown->setText (deviceManager.getCurrentAudioDeviceType(), juce::dontSendNotification);
 

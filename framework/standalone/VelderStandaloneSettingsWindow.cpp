@@ -1,5 +1,7 @@
 #include "framework/standalone/VelderStandaloneSettingsWindow.h"
 
+#include "framework/standalone/VelderStandaloneWindow.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
@@ -64,7 +66,7 @@ void VelderStandaloneSettingsWindow::placeComponents()
 
 void VelderStandaloneSettingsWindow::openForStandaloneApp()
 {
-    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+    if (auto* holder = VelderStandaloneWindow::findHolder())
         openForHolder (*holder);
 }
 

@@ -6,8 +6,9 @@
 #include <atomic>
 
 /** The pedal's audio path: preamp, bass low shelf and treble high shelf at 700 Hz, then
-    +18 dB. Switched off, it leaves blocks untouched and freezes all its state. The stage
-    prepares the members directly; prepare() does nothing. */
+    +18 dB. Switched off, it leaves blocks untouched and freezes all its state. Switched on,
+    it takes NaN and infinite input samples as silence and holds absurdly large ones (beyond
+    +36 dBFS) at that level. The stage prepares the members directly; prepare() does nothing. */
 class KestryTC : public juce::dsp::ProcessorBase
 {
 public:

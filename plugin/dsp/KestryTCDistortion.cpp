@@ -10,12 +10,8 @@ KestryTCDistortion::KestryTCDistortion()
 
 void KestryTCDistortion::reloadPreampCharacteristics()
 {
-    using Conv = juce::dsp::Convolution;
-
     inputConvolution.loadImpulseResponse (BinaryData::preamp_input_wav,
-                                          static_cast<size_t> (BinaryData::preamp_input_wavSize),
-                                          Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
+                                          static_cast<size_t> (BinaryData::preamp_input_wavSize));
     outputConvolution.loadImpulseResponse (BinaryData::preamp_output_wav,
-                                           static_cast<size_t> (BinaryData::preamp_output_wavSize),
-                                           Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
+                                           static_cast<size_t> (BinaryData::preamp_output_wavSize));
 }

@@ -9,7 +9,6 @@ class KestryTCDistortion : public VelderDistortionMinimal
 public:
     KestryTCDistortion();
 
-    /** Queues the two embedded responses; each convolution installs its own from its
-        loader thread a few milliseconds later. */
+    /** Installs the two embedded responses in the convolutions, on the calling thread. */
     void reloadPreampCharacteristics() override;
 };

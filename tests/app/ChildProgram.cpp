@@ -129,6 +129,20 @@ void ChildProgram::stop()
     pid = -1;
 }
 
+std::optional<int> ChildProgram::signalAndWait (int signalNumber, int timeoutMs)
+{
+    if (! isRunning())
+        return std::nullopt;
+
+    int status = 0;
+    kill (pid, signalNumber);
+    if (! waitForExit (pid, status, std::chrono::milliseconds (timeoutMs)))
+        return std::nullopt;
+
+    pid = -1;
+    return status;
+}
+
 CommandResult runCommand (const std::vector<std::string>& args, const std::string& display, int timeoutMs)
 {
     int pipeFds[2];

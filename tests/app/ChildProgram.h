@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
 
     /** Asks the program to end, then kills it if it has not within a second. */
     void stop();
+
+    /** Sends a signal and waits for the program to end by itself: its exit status as
+        waitpid reports it, or nothing when it is still running after timeoutMs. */
+    std::optional<int> signalAndWait (int signalNumber, int timeoutMs);
 
     ChildProgram (const ChildProgram&) = delete;
     ChildProgram& operator= (const ChildProgram&) = delete;

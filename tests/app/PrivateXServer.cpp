@@ -1,10 +1,14 @@
 #include "tests/app/PrivateXServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -32,6 +36,7 @@ int shiftOf (unsigned long mask)
 } // namespace
 
 PrivateXServer::PrivateXServer (int width, int height, const std::string& logFile)
+    : screenWidth (width), screenHeight (height)
 {
     int pipeFds[2];
     if (pipe2 (pipeFds, O_CLOEXEC) != 0)
@@ -57,6 +62,49 @@ PrivateXServer::PrivateXServer (int width, int height, const std::string& logFil
     if (connection != nullptr)
         for (const auto* atom : { "WM_PROTOCOLS", "WM_STATE", "WM_CHANGE_STATE", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
             XInternAtom (connection, atom, False);
+}
+
+void PrivateXServer::setDesktopScale (int scale)
+{
+    if (connection == nullptr)
+        return;
+
+    // JUCE reads per-display scales only for displays inside a work area a window manager
+    // announced.
+    const long workArea[] = { 0, 0, screenWidth, screenHeight };
+    XChangeProperty (connection, DefaultRootWindow (connection), XInternAtom (connection, "_NET_WORKAREA", False),
+                     XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (workArea), 4);
+
+    // One integer setting in the XSETTINGS wire format, in this machine's byte order.
+    const std::string settingName = "Gdk/WindowScalingFactor";
+    std::vector<unsigned char> data;
+    const auto append = [&data] (const void* bytes, size_t size)
+    {
+        const auto* first = static_cast<const unsigned char*> (bytes);
+        data.insert (data.end(), first, first + size);
+    };
+    const auto append32 = [&append] (uint32_t value) { append (&value, 4); };
+    const auto append16 = [&append] (uint16_t value) { append (&value, 2); };
+
+    const unsigned char byteOrder[] = { ImageByteOrder (connection) == MSBFirst ? static_cast<unsigned char> (MSBFirst)
+                                                                                  : static_cast<unsigned char> (LSBFirst),
+                                        0, 0, 0 };
+    append (byteOrder, 4);
+    append32 (0); // serial
+    append32 (1); // one setting
+    const unsigned char integerType[] = { 0, 0 };
+    append (integerType, 2);
+    append16 (static_cast<uint16_t> (settingName.size()));
+    append (settingName.data(), settingName.size());
+    data.resize ((data.size() + 3) & ~size_t { 3 });
+    append32 (0); // the setting's serial
+    append32 (static_cast<uint32_t> (scale));
+
+    const auto owner = XCreateSimpleWindow (connection, DefaultRootWindow (connection), 0, 0, 1, 1, 0, 0, 0);
+    const auto settingsAtom = XInternAtom (connection, "_XSETTINGS_SETTINGS", False);
+    XChangeProperty (connection, owner, settingsAtom, settingsAtom, 8, PropModeReplace, data.data(), static_cast<int> (data.size()));
+    XSetSelectionOwner (connection, XInternAtom (connection, "_XSETTINGS_S0", False), owner, CurrentTime);
+    XSync (connection, False);
 }
 
 PrivateXServer::~PrivateXServer()

@@ -19,6 +19,11 @@ public:
     bool isReady() const { return connection != nullptr; }
     const std::string& displayName() const { return name; }
 
+    /** Announces a desktop scale factor as a desktop session does (the XSETTINGS value
+        Gdk/WindowScalingFactor, with the work area it applies to), for programs started
+        from now on. */
+    void setDesktopScale (int scale);
+
     /** The screen's pixels in an area, read straight from the server. */
     juce::Image capture (juce::Rectangle<int> area) const;
 
@@ -26,4 +31,5 @@ private:
     std::unique_ptr<ChildProgram> server;
     std::string name;
     struct _XDisplay* connection = nullptr;
+    int screenWidth = 0, screenHeight = 0;
 };

@@ -43,11 +43,18 @@ int parseShellValue (const std::string& output, const std::string& key)
 } // namespace
 
 StandaloneApp::StandaloneApp (const juce::String& runName)
+    : StandaloneApp (runName, Setup { screenWidth, screenHeight, 1, true })
+{
+}
+
+StandaloneApp::StandaloneApp (const juce::String& runName, const Setup& setupToUse)
     : name (runName),
+      setup (setupToUse),
       home (juce::File::createTempFile ("app-home"))
 {
     home.createDirectory();
-    juce::File (CORVANE_SOURCE_DIR "/tests/standalone/null-devices.asoundrc").copyFileTo (home.getChildFile (".asoundrc"));
+    if (setup.withAudioDevices)
+        juce::File (CORVANE_SOURCE_DIR "/tests/standalone/null-devices.asoundrc").copyFileTo (home.getChildFile (".asoundrc"));
     screenshotFolder().createDirectory();
 }
 
@@ -68,9 +75,11 @@ bool StandaloneApp::start()
     const auto log = screenshotFolder().getChildFile (name + ".log");
     log.deleteFile();
 
-    server = std::make_unique<PrivateXServer> (screenWidth, screenHeight, log.getFullPathName().toStdString());
+    server = std::make_unique<PrivateXServer> (setup.screenWidth, setup.screenHeight, log.getFullPathName().toStdString());
     if (! server->isReady())
         return false;
+    if (setup.desktopScale != 1)
+        server->setDesktopScale (setup.desktopScale);
 
     app = std::make_unique<ChildProgram> (std::vector<std::string> { CORVANE_STANDALONE_APP },
                                           std::vector<std::string> { "DISPLAY=" + server->displayName(),
@@ -84,10 +93,10 @@ bool StandaloneApp::start()
         return false;
 
     window = readWindowArea();
-    const auto editorWidth = window.getWidth() - 2 * windowBorder;
+    const auto editorWidth = window.getWidth() - 2 * frameWidth();
     // The editor's place under the bars is read once, from the size it opens at; later sizes
     // are measured against it, so a wrong height after a resize shows as a wrong ratio.
-    editorTop = window.getHeight() - windowBorder - static_cast<int> (1.6f * static_cast<float> (editorWidth));
+    editorTop = window.getHeight() - frameWidth() - static_cast<int> (1.6f * static_cast<float> (editorWidth));
 
     // A window mapped but not painted yet is one flat colour, and can stay so for a while on
     // a busy machine.
@@ -104,7 +113,7 @@ juce::Rectangle<int> StandaloneApp::readWindowArea()
 
 juce::Rectangle<int> StandaloneApp::editorArea() const
 {
-    return { windowBorder, editorTop, window.getWidth() - 2 * windowBorder, window.getHeight() - windowBorder - editorTop };
+    return { frameWidth(), editorTop, window.getWidth() - 2 * frameWidth(), window.getHeight() - frameWidth() - editorTop };
 }
 
 juce::Point<int> StandaloneApp::onScreen (juce::Point<float> editorPoint) const
@@ -127,8 +136,18 @@ void StandaloneApp::click (juce::Point<float> editorPoint)
 
 void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
 {
-    const auto start = onScreen (from).toFloat();
-    const auto end = onScreen (to).toFloat();
+    dragOnScreen (onScreen (from), onScreen (to));
+}
+
+std::optional<int> StandaloneApp::signalAndWait (int signalNumber, int timeoutMs)
+{
+    return app != nullptr ? app->signalAndWait (signalNumber, timeoutMs) : std::nullopt;
+}
+
+void StandaloneApp::dragOnScreen (juce::Point<int> from, juce::Point<int> to)
+{
+    const auto start = from.toFloat();
+    const auto end = to.toFloat();
     std::vector<std::string> steps { "mousemove", "--sync", number (start.x), number (start.y), "mousedown", "1" };
 
     // A hand moves through the points between, and JUCE sees each of them.

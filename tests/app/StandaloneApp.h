@@ -21,7 +21,16 @@ public:
     /** Frame that JUCE's resizable document window draws on every side of its content. */
     static constexpr int windowBorder = 4;
 
+    /** What a test may change about the machine the app starts on. */
+    struct Setup
+    {
+        int screenWidth, screenHeight;
+        int desktopScale; // as a desktop's display settings set it (XSETTINGS)
+        bool withAudioDevices; // false: a home without the ALSA null devices
+    };
+
     explicit StandaloneApp (const juce::String& runName);
+    StandaloneApp (const juce::String& runName, const Setup& setup);
     ~StandaloneApp();
 
     /** Starts the app and waits until its window is mapped and painted. */
@@ -44,6 +53,19 @@ public:
     /** Presses at one editor point, moves in steps to another and releases there. */
     void drag (juce::Point<float> from, juce::Point<float> to);
 
+    /** The same between two points of the screen. */
+    void dragOnScreen (juce::Point<int> from, juce::Point<int> to);
+
+    /** JUCE's frame around the window's content, in screen pixels at the desktop scale. */
+    int frameWidth() const { return windowBorder * setup.desktopScale; }
+
+    /** Sends the app a signal and waits for it to end: its waitpid status, or nothing if
+        it still runs after timeoutMs. */
+    std::optional<int> signalAndWait (int signalNumber, int timeoutMs);
+
+    /** The app's settings file in its fresh home folder, and that folder. */
+    juce::File settingsFile() const { return home.getChildFile (".config/Corvane.settings"); }
+
     /** Puts the pointer outside the window, where it hovers over nothing of the app's. */
     void parkPointer();
 
@@ -63,6 +85,7 @@ private:
     void wakeEventLoop();
 
     juce::String name;
+    Setup setup;
     juce::File home;
     std::unique_ptr<PrivateXServer> server;
     std::unique_ptr<ChildProgram> app;

@@ -207,7 +207,7 @@ TEST_F (StandaloneAppTest, CornerDragResizesAtTheRatio)
     {
         int right, down, widthChange;
     };
-    const CornerDrag drags[] = { { -120, -20, -120 }, { 60, -80, 60 }, { 30, 150, 30 } };
+    const CornerDrag drags[] = { { -120, -20, -120 }, { 60, -80, 60 }, { 30, 80, 30 } };
 
     const auto windowAtStart = app.windowArea();
     auto editor = app.editorArea();

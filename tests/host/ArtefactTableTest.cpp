@@ -99,8 +99,7 @@ const Setting settings[] = { { "Volume", 6.0f, "--volume" }, { "Bass", 3.0f, "--
 
 float normalised (float plainValue) { return (plainValue + 12.0f) / 24.0f; }
 
-// The hosted convolutions load their responses in the background and fade them in over
-// 50 ms; a host's first moments are silence anyway. Both renders start with this much.
+// Silence ahead of the signal, as a host's first moments are.
 constexpr double leadInSeconds = 0.2;
 
 juce::AudioBuffer<float> leadInAndSignal (int channels, double sampleRate)
@@ -152,15 +151,14 @@ const juce::AudioBuffer<float>& reference (int channels, double sampleRate)
     return references[key];
 }
 
-/** Loads and prepares the plug-in, applies `settings` through the host API and gives the
-    background loaders time to finish, as the moments before a host starts playing do. */
+/** Loads and prepares the plug-in and applies `settings` through the host API. Nothing
+    is left to finish in the background: the preparation installs the final sound. */
 std::unique_ptr<juce::AudioPluginInstance> loadSettled (const ShippedFormat& format, double sampleRate, int blockSize, int channels)
 {
     auto plugin = sharedHost().load (format, sampleRate, blockSize, channels);
     if (plugin != nullptr)
         for (const auto& setting : settings)
             setParameter (*plugin, setting.name, normalised (setting.plainValue));
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
     return plugin;
 }
 
@@ -193,7 +191,7 @@ TEST_P (ArtefactTable, HostedOutputEqualsTheInProcessRender)
     EXPECT_GT (hosted.getMagnitude (leadIn, hosted.getNumSamples() - leadIn), 0.05f);
     EXPECT_LT (hosted.getMagnitude (0, hosted.getNumSamples()), 64.0f);
     // Blocks of the renderer's own size give the very same samples; other sizes only
-    // round differently in the convolutions, whose partitions follow the block size.
+    // round differently in the convolutions, whose transforms follow the calls.
     const auto difference = maxAbsDifference (hosted, expected, leadIn);
     if (c.blocks == Blocks::fixed && c.announcedBlockSize == renderBlockSize)
         EXPECT_EQ (difference, 0.0f);
@@ -202,6 +200,43 @@ TEST_P (ArtefactTable, HostedOutputEqualsTheInProcessRender)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, ArtefactTable, ::testing::ValuesIn (tableCases()), caseName);
+
+//==============================================================================
+using HostedDeterminism = HostedPluginTest;
+
+// A real-time host that starts playing right after preparing: every fresh instance is
+// the in-process render, bit for bit, from its first sample on, so nothing is still
+// loading or fading in; and so is every run after preparing again (a host's restart with
+// another buffer size), which keeps only the drive the last block reached.
+TEST_P (HostedDeterminism, EveryRunSoundsTheSameFromItsFirstSample)
+{
+    constexpr double rate = 48000.0;
+    const auto input = testSignal (2, static_cast<int> (0.3 * rate), rate);
+    const auto expected = renderInProcess (input, rate);
+    ASSERT_EQ (expected.getNumSamples(), input.getNumSamples()) << "corvane-render failed";
+
+    juce::AudioBuffer<float> firstRestart;
+    for (auto run = 0; run < 2; ++run)
+    {
+        auto plugin = loadSettled (GetParam(), rate, renderBlockSize, 2);
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_FALSE (plugin->isNonRealtime());
+        EXPECT_EQ (maxAbsDifference (render (*plugin, input, renderBlockSize), expected), 0.0f) << "fresh instance " << run;
+
+        for (auto restart = 0; restart < 2; ++restart)
+        {
+            plugin->prepareToPlay (rate, 128);
+            plugin->prepareToPlay (rate, renderBlockSize);
+            const auto again = render (*plugin, input, renderBlockSize);
+            if (firstRestart.getNumSamples() == 0)
+                firstRestart = again;
+            else
+                EXPECT_EQ (maxAbsDifference (again, firstRestart), 0.0f) << "instance " << run << ", restart " << restart;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedDeterminism, ::testing::ValuesIn (shippedFormats()), formatLabel);
 
 //==============================================================================
 struct Automation

@@ -87,6 +87,10 @@ TEST_P (HostView, ListsTheFourParametersWithTheirDefaults)
         else
             EXPECT_EQ (parameter->getCurrentValueAsText(), expected.defaultText);
         EXPECT_TRUE (parameter->isAutomatable());
+        // Hosts show "On" as a switch, the knobs as continuous values (JUCE's VST3 host
+        // knows a switch by its two steps only).
+        const auto isSwitch = parameter->isBoolean() || (parameter->isDiscrete() && parameter->getNumSteps() == 2);
+        EXPECT_EQ (isSwitch, juce::String (expected.name) == "On");
     }
 }
 

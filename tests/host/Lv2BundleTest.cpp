@@ -28,43 +28,30 @@ juce::String runWithBundleOnPath (juce::StringArray command)
     return run (command);
 }
 
-/** Each validator error as "message | subject predicate object", blank nodes as "_". */
-std::set<juce::String> validatorErrors (const juce::String& output)
+/** The validator's error and warning messages with the statement each names, one per line. */
+juce::String validatorFindings (const juce::String& output)
 {
-    std::set<juce::String> errors;
-    juce::String message;
-    juce::StringArray triple;
-    const auto flush = [&]
-    {
-        if (message.isNotEmpty())
-            errors.insert (message + " | " + triple.joinIntoString (" "));
-        message = {};
-        triple.clear();
-    };
-
+    juce::StringArray findings;
     for (const auto& line : juce::StringArray::fromLines (output))
     {
-        if (line.startsWith ("error: "))
-        {
-            flush();
-            message = line.fromFirstOccurrenceOf ("error: ", false, false);
-        }
-        else if (message.isNotEmpty() && line.startsWith (" ") && line.trim().isNotEmpty())
-        {
-            const auto term = line.trim();
-            const auto isBlankNode = term.startsWithChar ('b') && term.substring (1).containsOnly ("0123456789");
-            triple.add (isBlankNode ? "_" : term);
-        }
-        else if (! line.startsWith (" ") && line.trim().isNotEmpty())
-        {
-            flush();
-        }
+        if (line.startsWith ("error: ") || line.startsWith ("warning: "))
+            findings.add (line);
+        else if (! findings.isEmpty() && line.startsWith (" ") && line.trim().isNotEmpty())
+            findings.getReference (findings.size() - 1) << " | " << line.trim();
     }
-    flush();
-    return errors;
+    return findings.joinIntoString ("\n");
 }
 
-TEST (Lv2Bundle, PassesTheValidatorExceptForJuceGeneratorFindings)
+/** The bundle's statements as N-Triples, one per line, as sordi writes them. */
+juce::String bundleTriples()
+{
+    juce::String triples;
+    for (const auto& file : lv2Bundle().findChildFiles (juce::File::findFiles, false, "*.ttl"))
+        triples << run ({ "sordi", file.getFullPathName() });
+    return triples;
+}
+
+TEST (Lv2Bundle, PassesTheValidatorWithoutErrorsOrWarnings)
 {
     juce::StringArray command { "lv2_validate" };
     for (const auto& file : lv2Bundle().findChildFiles (juce::File::findFiles, false, "*.ttl"))
@@ -73,22 +60,23 @@ TEST (Lv2Bundle, PassesTheValidatorExceptForJuceGeneratorFindings)
 
     const auto output = run (command);
     ASSERT_TRUE (output.contains ("restrictions")) << output; // the validator did run
+    EXPECT_TRUE (output.contains ("Found 0 errors")) << output;
+    EXPECT_EQ (validatorFindings (output), juce::String()) << output;
+}
 
-    // JUCE 7.0.5's LV2 wrapper writes these terms itself; hosts load the bundle regardless.
-    // Anything else is a fault in our own metadata.
-    const std::set<juce::String> knownJuceFindings {
-        "Subject not in domain <http://usefulinc.com/ns/doap#Project> | " + corvaneLv2Uri + " http://usefulinc.com/ns/doap#maintainer _",
-        "Subject not in domain <http://usefulinc.com/ns/doap#Project> | " + corvaneLv2Uri + " http://usefulinc.com/ns/doap#release _",
-        "Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData> | " + corvaneLv2Uri + ":UI http://lv2plug.in/ns/lv2core#extensionData http://lv2plug.in/ns/extensions/ui#noUserResize",
-        "Object not in range <http://lv2plug.in/ns/lv2core#Feature> | " + corvaneLv2Uri + ":UI http://lv2plug.in/ns/lv2core#optionalFeature http://lv2plug.in/ns/ext/options#interface",
-        "Subject not in domain <http://lv2plug.in/ns/lv2core#Port> | " + corvaneLv2Uri + ":on http://lv2plug.in/ns/lv2core#portProperty http://lv2plug.in/ns/lv2core#enumeration",
-        "Subject not in domain <http://lv2plug.in/ns/lv2core#Port> | " + corvaneLv2Uri + ":on http://lv2plug.in/ns/lv2core#portProperty http://lv2plug.in/ns/lv2core#toggled",
-        "Use of undefined property | _ " + corvaneLv2Uri + ":Program 0",
-        "Property <" + corvaneLv2Uri + ":Program> has no label | _ " + corvaneLv2Uri + ":Program 0",
-    };
+TEST (Lv2Bundle, IsADistortionWithOnAsASwitchAndTheKnobsAsNumbers)
+{
+    // A patch parameter is a switch to hosts by its range (Ardour and JUCE's host show
+    // atom:Bool as one); port properties are not allowed on it.
+    const auto triples = bundleTriples();
+    const auto parameter = "<" + corvaneLv2Uri + ":on> ";
+    EXPECT_TRUE (triples.contains (parameter + "<http://www.w3.org/2000/01/rdf-schema#range> <http://lv2plug.in/ns/ext/atom#Bool> .")) << triples;
+    EXPECT_FALSE (triples.contains (parameter + "<http://lv2plug.in/ns/lv2core#portProperty>"));
+    for (const auto* other : { "treble", "bass", "volume" })
+        EXPECT_TRUE (triples.contains ("<" + corvaneLv2Uri + ":" + other + "> <http://www.w3.org/2000/01/rdf-schema#range> <http://lv2plug.in/ns/ext/atom#Float> .")) << other;
 
-    for (const auto& error : validatorErrors (output))
-        EXPECT_TRUE (knownJuceFindings.count (error) == 1) << "new validator error: " << error;
+    // Hosts file it with the other distortion plug-ins, as the VST3 category does.
+    EXPECT_TRUE (triples.contains ("<" + corvaneLv2Uri + "> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/lv2core#DistortionPlugin> ."));
 }
 
 TEST (Lv2Bundle, IsListedAndDescribedUnderItsUri)
@@ -109,5 +97,11 @@ TEST (Lv2Bundle, IsListedAndDescribedUnderItsUri)
     EXPECT_EQ (juce::URL (field ("Binary")).getLocalFile().getParentDirectory(), lv2Bundle());
     EXPECT_TRUE (info.contains ("http://lv2plug.in/ns/lv2core#hardRTCapable"));
     EXPECT_TRUE (info.contains ("http://lv2plug.in/ns/ext/state#interface"));
+
+    // Hosts list its one preset by name, and show no e-mail address (an empty one
+    // resolved to the bundle's own metadata file).
+    const auto presets = info.fromFirstOccurrenceOf ("Presets:", false, false).upToFirstOccurrenceOf ("\n\n", false, false);
+    EXPECT_EQ (juce::StringArray::fromLines (presets.trim()), juce::StringArray { "Default" }) << info;
+    EXPECT_FALSE (info.contains ("Author Email")) << info;
 }
 } // namespace

@@ -3,6 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
+#if ! JUCE_WINDOWS
+ #include <csignal>
+ #include <spawn.h>
+ #include <sys/stat.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+
+extern char** environ;
+#endif
+
 namespace
 {
 struct RunResult
@@ -35,11 +48,71 @@ juce::File writeWav (const juce::File& file, int channels, double rate, int samp
     return file;
 }
 
+/** A WAV file byte by byte, so a test can make its header lie or use formats JUCE won't write. */
+juce::File writeRawWav (const juce::File& file, int channels, juce::uint32 rate, int bits, const juce::MemoryBlock& data,
+                        juce::uint16 formatTag = 1, std::optional<juce::uint32> dataSizeField = {})
+{
+    juce::MemoryOutputStream out;
+    const auto blockAlign = static_cast<juce::uint16> (channels * bits / 8);
+    out.write ("RIFF", 4);
+    out.writeInt (static_cast<int> (36 + data.getSize()));
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (static_cast<short> (formatTag));
+    out.writeShort (static_cast<short> (channels));
+    out.writeInt (static_cast<int> (rate));
+    out.writeInt (static_cast<int> (rate * blockAlign));
+    out.writeShort (static_cast<short> (blockAlign));
+    out.writeShort (static_cast<short> (bits));
+    out.write ("data", 4);
+    out.writeInt (static_cast<int> (dataSizeField.value_or (static_cast<juce::uint32> (data.getSize()))));
+    out << data;
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+
+/** Random full-scale integer samples, the extremes included. */
+juce::MemoryBlock randomPcm (int bits, int values)
+{
+    juce::Random random (bits);
+    juce::MemoryOutputStream out;
+    const auto limit = 1 << (bits - 1);
+    for (int i = 0; i < values; ++i)
+    {
+        const auto value = i < 2 ? (i == 0 ? -limit : limit - 1) : random.nextInt (2 * limit) - limit;
+        for (int byte = 0; byte < bits / 8; ++byte)
+            out.writeByte (static_cast<char> ((value >> (8 * byte)) & 0xff));
+    }
+    return out.getMemoryBlock();
+}
+
 std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+}
+
+juce::AudioBuffer<float> readSamples (const juce::File& file)
+{
+    const auto reader = readWav (file);
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> samples (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    reader->read (&samples, 0, samples.getNumSamples(), 0, true, true);
+    return samples;
+}
+
+/** The first sample position where the two differ, or -1. */
+int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
+{
+    if (a.getNumChannels() != b.getNumChannels())
+        return from;
+    for (int i = from; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            if (a.getSample (c, i) != b.getSample (c, i))
+                return i;
+    return a.getNumSamples() == b.getNumSamples() ? -1 : juce::jmin (a.getNumSamples(), b.getNumSamples());
 }
 
 class RenderTool : public ::testing::Test
@@ -98,46 +171,285 @@ TEST_F (RenderTool, RendersTheDemoAsFloatAndRoundTripsState)
     EXPECT_EQ (xml->getChildByAttribute ("id", "on")->getDoubleAttribute ("value"), 0.0);
 }
 
-TEST_F (RenderTool, RefusesBadRequestsWithOneLineAndLeavesNoOutput)
+bool isRegularFile (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #endif
+}
+
+/** Names and contents of the files in a folder (links followed), to prove a request changed nothing. */
+std::map<juce::String, juce::String> snapshot (const juce::File& dir)
+{
+    std::map<juce::String, juce::String> files;
+    for (const auto& file : dir.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+    {
+        juce::MemoryBlock content;
+        if (isRegularFile (file))
+            file.loadFileAsData (content);
+        files[file.getFileName()] = content.toBase64Encoding();
+    }
+    return files;
+}
+
+TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
 {
     writeWav (dir.getChildFile ("in.wav"), 2, 48000.0, 4800);
     writeWav (dir.getChildFile ("surround.wav"), 3, 48000.0, 4800);
     dir.getChildFile ("not-audio.wav").replaceWithText ("hello");
     dir.getChildFile ("bad-state.bin").replaceWithText ("VC2!garbage");
+    // A chunk's magic, then 100 MB: sparse, and outside the folder whose files are compared.
+    const juce::TemporaryFile hugeState ("huge-state.bin");
+    hugeState.getFile().replaceWithText ("VC2!");
+    std::filesystem::resize_file (hugeState.getFile().getFullPathName().toStdString(), 100u << 20);
+    dir.getChildFile ("folder").createDirectory();
+    writeRawWav (dir.getChildFile ("4k.wav"), 1, 4000, 16, randomPcm (16, 400));
+    writeRawWav (dir.getChildFile ("2GHz.wav"), 1, 2000000000, 16, randomPcm (16, 400));
+    ASSERT_EQ (runRenderer ({ "-o", path ("folder/x.wav"), "--tail", "0", "--save-state", path ("state.bin") }).exitCode, 0);
+    dir.getChildFile ("folder/x.wav").deleteFile();
+
+   #if ! JUCE_WINDOWS
+    ASSERT_TRUE (dir.createSymbolicLink (dir.getChildFile ("link-to-here"), true));
+    ASSERT_TRUE (dir.getChildFile ("link-to-in").createSymbolicLink (dir.getChildFile ("link-to-link"), true));
+    ASSERT_TRUE (dir.getChildFile ("in.wav").createSymbolicLink (dir.getChildFile ("link-to-in"), true));
+    ASSERT_EQ (::link (path ("in.wav").toRawUTF8(), path ("hard-link.wav").toRawUTF8()), 0);
+    ASSERT_EQ (::mkfifo (path ("pipe.wav").toRawUTF8(), 0600), 0);
+   #endif
 
     struct Case
     {
         juce::StringArray args;
         int exitCode;
-        const char* message;
+        juce::String message;
     };
 
-    const Case cases[] = {
-        { { "-i", path ("missing.wav"), "-o", path ("out.wav") }, 1, "no such file" },
-        { { "-i", path ("not-audio.wav"), "-o", path ("out.wav") }, 1, "cannot read input" },
-        { { "-i", path ("surround.wav"), "-o", path ("out.wav") }, 1, "only mono and stereo" },
-        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--volume", "loud" }, 2, "not \"loud\"" },
-        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--bass", "12.5" }, 2, "valid range is -12 to 12" },
-        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--treble" }, 2, "needs a value" },
-        { { "-i", path ("in.wav"), "-o", path ("no-such-dir/out.wav") }, 1, "cannot write" },
-        { { "-i", path ("in.wav"), "-o", path ("in.wav") }, 1, "refusing to overwrite the input" },
-        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
-        { { "-i", path ("in.wav"), "-o", path ("out.wav"), "--block-size", "0" }, 2, "--block-size" },
-        { { "-i", path ("in.wav") }, 2, "no output file" },
-        { { "--frobnicate", "-o", path ("out.wav") }, 2, "unknown argument" },
+    const auto in = path ("in.wav"), out = path ("out.wav");
+    std::vector<Case> cases = {
+        // Files that are not what they should be.
+        { { "-i", path ("missing.wav"), "-o", out }, 1, "cannot read input " + path ("missing.wav") + ": no such file" },
+        { { "-i", path ("folder"), "-o", out }, 1, ": it is a directory" },
+        { { "-i", path ("not-audio.wav"), "-o", out }, 1, "not a WAV or AIFF file" },
+        { { "-i", path ("surround.wav"), "-o", out }, 1, "only mono and stereo" },
+        { { "-i", path ("4k.wav"), "-o", out }, 1, "sample rate of 4000 Hz: the supported rates are 8000 to 384000 Hz" },
+        { { "-i", path ("2GHz.wav"), "-o", out }, 1, "sample rate of 2000000000 Hz" },
+        { { "-i", in, "-o", out, "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
+        { { "-i", in, "-o", out, "--state", hugeState.getFile().getFullPathName() }, 1, "larger than a Corvane state chunk can be" },
+        { { "-i", in, "-o", out, "--state", "/dev/zero" }, 1, "larger than a Corvane state chunk can be" },
+        // Outputs that would destroy something, or cannot be written.
+        { { "-i", in, "-o", in }, 1, "refusing to overwrite the input" },
+        { { "-i", in, "-o", path ("no-such-dir/out.wav") }, 1, "cannot write " + path ("no-such-dir/out.wav") + ": no such directory" },
+        { { "-i", in, "-o", path ("folder") }, 1, ": it is a directory" },
+        { { "-i", in, "-o", out, "--save-state", in }, 1, "refusing to overwrite the input" },
+        { { "-i", in, "-o", out, "--save-state", out }, 1, "refusing to overwrite the output" },
+        { { "-i", in, "-o", path ("state.bin"), "--state", path ("state.bin") }, 1, "refusing to overwrite the state file" },
+        { { "-i", in, "-o", out, "--save-state", path ("no-such-dir/s.bin") }, 1, "no such directory" },
+        // Bad arguments.
+        { { "-i", in, "-o", out, "--volume", "loud" }, 2, "not \"loud\"" },
+        { { "-i", in, "-o", out, "--bass", "12.5" }, 2, "valid range is -12 to 12" },
+        { { "-i", in, "-o", out, "--treble" }, 2, "needs a value" },
+        { { "-i", in, "-o", out, "--block-size", "0" }, 2, "--block-size" },
+        { { "-i", in }, 2, "no output file" },
+        { { "--frobnicate", "-o", out }, 2, "unknown argument" },
+        { { "-o", out, "--automate" }, 2, "--automate needs PARAMETER=TIME:VALUE" },
+        { { "-o", out, "--automate", "treble" }, 2, "--automate expects PARAMETER=TIME:VALUE" },
+        { { "-o", out, "--automate", "gain=0:1" }, 2, "unknown parameter \"gain\"" },
+        { { "-o", out, "--automate", "treble=0:1,2" }, 2, "\"2\" is not TIME:VALUE" },
+        { { "-o", out, "--automate", "treble=-1:3" }, 2, "is not TIME:VALUE" },
+        { { "-o", out, "--automate", "treble=1:3,1:4" }, 2, "times must increase" },
+        { { "-o", out, "--automate", "bass=0:12.5" }, 2, "0:12.5 is out of range: the valid range is -12 to 12" },
+        { { "-o", out, "--automate", "on=0:0.5" }, 2, "on takes 0 (off) or 1 (on)" },
+        { { "-o", out, "--automate", "on=0:0", "--automate", "on=1:1" }, 2, "--automate on is given twice" },
+       #if ! JUCE_WINDOWS
+        { { "-i", in, "-o", path ("link-to-here/in.wav") }, 1, "refusing to overwrite the input" },
+        { { "-i", in, "-o", path ("link-to-link") }, 1, "refusing to overwrite the input" },
+        { { "-i", in, "-o", path ("hard-link.wav") }, 1, "refusing to overwrite the input" },
+        { { "-i", path ("link-to-in"), "-o", out, "--save-state", path ("link-to-here/hard-link.wav") }, 1, "refusing to overwrite the input" },
+        { { "-i", path ("pipe.wav"), "-o", out }, 1, "pipe.wav: not a regular file" },
+       #endif
+       #if JUCE_LINUX
+        { { "-i", in, "-o", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
+        { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
+       #endif
     };
 
-    const auto inputBefore = dir.getChildFile ("in.wav").loadFileAsString();
+    // Without permission to read (root reads anything, so only where it applies).
+    const auto unreadable = dir.getChildFile ("unreadable.wav");
+    writeWav (unreadable, 1, 48000.0, 480);
+    unreadable.setReadOnly (true);
+   #if ! JUCE_WINDOWS
+    ::chmod (unreadable.getFullPathName().toRawUTF8(), 0);
+    if (::access (unreadable.getFullPathName().toRawUTF8(), R_OK) != 0)
+        cases.push_back ({ { "-i", unreadable.getFullPathName(), "-o", out }, 1, "unreadable.wav: Permission denied" });
+   #endif
+
+    const auto before = snapshot (dir);
     for (const auto& c : cases)
     {
         const auto result = runRenderer (c.args);
         EXPECT_EQ (result.exitCode, c.exitCode) << c.args.joinIntoString (" ") << "\n" << result.output;
-        EXPECT_TRUE (result.output.contains (c.message)) << result.output;
+        EXPECT_TRUE (result.output.contains (c.message)) << c.message << "\n" << result.output;
         EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line: " << result.output;
-        EXPECT_FALSE (dir.getChildFile ("out.wav").exists()) << c.args.joinIntoString (" ");
-        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 4) << "no temporary files left behind";
+        EXPECT_TRUE (snapshot (dir) == before) << "a file was created or changed: " << c.args.joinIntoString (" ");
     }
-    EXPECT_EQ (dir.getChildFile ("in.wav").loadFileAsString(), inputBefore);
+
+   #if JUCE_LINUX
+    struct stat info {};
+    EXPECT_TRUE (::stat ("/dev/full", &info) == 0 && S_ISCHR (info.st_mode)) << "the device node survives";
+   #endif
+}
+
+#if ! JUCE_WINDOWS
+TEST_F (RenderTool, WritesThroughDevicesAndLinksWithoutReplacingThem)
+{
+    writeWav (dir.getChildFile ("in.wav"), 1, 48000.0, 4800);
+    const auto target = dir.getChildFile ("target.wav");
+    target.replaceWithText ("old");
+    ASSERT_TRUE (target.createSymbolicLink (dir.getChildFile ("link.wav"), true));
+
+    for (const auto* output : { "/dev/null", "/dev/stdout" })
+    {
+        const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", output, "--tail", "0" });
+        EXPECT_EQ (result.exitCode, 0) << output << "\n" << result.output;
+        struct stat info {};
+        EXPECT_TRUE (::lstat ("/dev/null", &info) == 0 && S_ISCHR (info.st_mode));
+        if (juce::String (output) == "/dev/stdout")
+        {
+            EXPECT_TRUE (result.output.startsWith ("RIFF")) << "the audio, then the report (on stderr)";
+        }
+    }
+
+    const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", path ("link.wav"), "--tail", "0" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (dir.getChildFile ("link.wav").isSymbolicLink());
+    EXPECT_EQ (readSamples (target).getNumSamples(), 4800);
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 3) << "no temporary files left behind";
+}
+
+TEST_F (RenderTool, RemovesItsTemporaryFileWhenInterrupted)
+{
+    for (const auto signalNumber : { SIGINT, SIGTERM })
+    {
+        const auto output = path ("out.wav");
+        std::vector<std::string> args { CORVANE_RENDER_PATH, "-o", output.toStdString(), "--tail", "60", "--block-size", "64" };
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back (arg.data());
+        argv.push_back (nullptr);
+
+        pid_t pid = 0;
+        ASSERT_EQ (posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+        // The temporary file appears once the render has started.
+        for (int tries = 0; tries < 2000 && dir.getNumberOfChildFiles (juce::File::findFiles) == 0; ++tries)
+            juce::Thread::sleep (5);
+        ASSERT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+        ::kill (pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << status;
+        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0) << "signal " << signalNumber;
+    }
+}
+#endif
+
+TEST_F (RenderTool, RendersWhatIsReallyThereWhenTheHeaderLies)
+{
+    const auto pcm = randomPcm (16, 9600);
+    writeRawWav (dir.getChildFile ("streamed.wav"), 1, 48000, 16, pcm, 1, 0xffffffffu);
+    juce::MemoryBlock whole;
+    writeRawWav (dir.getChildFile ("full.wav"), 1, 48000, 16, pcm).loadFileAsData (whole);
+    dir.getChildFile ("cut.wav").replaceWithData (whole.getData(), 44 + pcm.getSize() / 2 + 1); // half the samples and a stray byte
+
+    struct Case { const char* name; int samples; bool warns; };
+    for (const auto& c : { Case { "full.wav", 9600, false }, Case { "streamed.wav", 9600, true }, Case { "cut.wav", 4800, true } })
+    {
+        const auto result = runRenderer ({ "-i", path (c.name), "-o", path ("out.wav"), "--tail", "0", "--off" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (result.output.contains ("header claims"), c.warns) << c.name << "\n" << result.output;
+        const auto rendered = readSamples (dir.getChildFile ("out.wav"));
+        EXPECT_EQ (rendered.getNumSamples(), c.samples) << c.name;
+        EXPECT_EQ (firstDifference (rendered, readSamples (dir.getChildFile ("full.wav"))), c.samples == 9600 ? -1 : c.samples);
+    }
+}
+
+TEST_F (RenderTool, BypassKeepsEveryInputSampleAtItsBitDepthAndReads64BitFloat)
+{
+    for (const auto bits : { 16, 24 })
+    {
+        const auto input = writeRawWav (dir.getChildFile ("in.wav"), 2, 44100, bits, randomPcm (bits, 2 * 20000));
+        for (const auto floatOutput : { false, true })
+        {
+            juce::StringArray args { "-i", input.getFullPathName(), "-o", path ("out.wav"), "--tail", "0", "--off" };
+            if (floatOutput)
+                args.add ("--float");
+            const auto result = runRenderer (args);
+            ASSERT_EQ (result.exitCode, 0) << result.output;
+            // 16- and 24-bit samples convert to float and back exactly, so equal floats are equal bits.
+            EXPECT_EQ (firstDifference (readSamples (input), readSamples (dir.getChildFile ("out.wav"))), -1)
+                << bits << " bits, float output " << floatOutput;
+        }
+    }
+
+    // 64-bit float, which JUCE's reader refuses, arrives as the floats the plug-in processes.
+    juce::AudioBuffer<float> expected (2, 3000);
+    juce::MemoryOutputStream doubles;
+    juce::Random random (64);
+    for (int i = 0; i < expected.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto value = random.nextDouble() * 2.0 - 1.0;
+            expected.setSample (channel, i, static_cast<float> (value));
+            doubles.writeDouble (value);
+        }
+    const auto input = writeRawWav (dir.getChildFile ("double.wav"), 2, 96000, 64, doubles.getMemoryBlock(), 3);
+    const auto result = runRenderer ({ "-i", input.getFullPathName(), "-o", path ("out.wav"), "--tail", "0", "--off", "--float" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_EQ (firstDifference (expected, readSamples (dir.getChildFile ("out.wav"))), -1);
+}
+
+TEST_F (RenderTool, AutomationTakesEffectAtTheBlockThatStartsAtOrAfterItsTime)
+{
+    // Blocks of 480 samples at 48 kHz start every 10 ms.
+    writeWav (dir.getChildFile ("in.wav"), 2, 48000.0, 4800);
+    const juce::StringArray common { "-i", path ("in.wav"), "--tail", "0", "--block-size", "480" };
+    const auto renderWith = [&] (juce::StringArray extra, const char* name)
+    {
+        extra.addArray (common);
+        extra.addArray ({ "-o", path (name) });
+        const auto result = runRenderer (extra);
+        EXPECT_EQ (result.exitCode, 0) << extra.joinIntoString (" ") << "\n" << result.output;
+        return readSamples (dir.getChildFile (name));
+    };
+
+    struct Case
+    {
+        juce::StringArray automated, reference;
+        int firstDifferentSample;
+    };
+    const Case cases[] = {
+        { { "--automate", "on=0.0105:0" }, {}, 960 },
+        { { "--automate", "on=0.01:0" }, {}, 480 },
+        { { "--automate", "volume=0:6" }, { "--volume", "6" }, -1 },
+        { { "--treble", "-12", "--automate", "treble=0.0105:12" }, { "--treble", "-12" }, 960 },
+        { { "--automate", "bass=0.05:6", "--automate", "treble=0:-3,0.03:3" }, { "--treble", "-3" }, 1440 },
+        { { "--automate", "on=0:0,0.02:1" }, { "--off" }, 960 },
+    };
+
+    const auto input = readSamples (dir.getChildFile ("in.wav"));
+    for (const auto& c : cases)
+    {
+        const auto automated = renderWith (c.automated, "automated.wav");
+        const auto reference = renderWith (c.reference, "reference.wav");
+        EXPECT_EQ (firstDifference (automated, reference), c.firstDifferentSample) << c.automated.joinIntoString (" ");
+    }
+
+    // Switched off from its block on, the output is the input itself.
+    const auto switchedOff = renderWith ({ "--automate", "on=0.0105:0" }, "off.wav");
+    EXPECT_EQ (firstDifference (switchedOff, input, 960), -1);
 }
 
 TEST_F (RenderTool, HelpListsTheOptions)
@@ -145,7 +457,7 @@ TEST_F (RenderTool, HelpListsTheOptions)
     const auto result = runRenderer ({ "--help" });
     EXPECT_EQ (result.exitCode, 0);
     for (const auto* option : { "--input", "--output", "--volume", "--bass", "--treble", "--off", "--state",
-                                "--save-state", "--block-size", "--tail", "--float" })
+                                "--save-state", "--automate", "--block-size", "--tail", "--float", "8000 to 384000 Hz" })
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 

@@ -1,12 +1,20 @@
 #include "plugin/ParameterIDs.h"
+#include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
+#include "tests/support/ChunkFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
+using namespace ChunkFixtures;
+
 float plain (TCProcessor& processor, const char* id)
 {
     return processor.valueTreeState.getRawParameterValue (id)->load();
@@ -20,20 +28,9 @@ juce::MemoryBlock chunkFromXml (const juce::String& xmlText)
     return chunk;
 }
 
-/** Framing written by hand, for bytes that no XML writer would produce. */
-juce::MemoryBlock rawChunkOfBytes (const std::string& bytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (bytes.size()));
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 juce::MemoryBlock rawChunk (const juce::String& text)
 {
-    return rawChunkOfBytes (text.toStdString());
+    return chunkOf (text.toStdString());
 }
 
 void writeLength (juce::MemoryBlock& chunk, juce::uint32 length)
@@ -203,7 +200,7 @@ TEST (StateChunk, BadChunksChangeNothing)
     // A valid document but for the given bytes inside a child element's name.
     auto withUtf8 = [] (const char* bytes)
     {
-        return rawChunkOfBytes (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes
+        return chunkOf (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes
                                 + R"( id="volume" value="5"/></PARAMETERS>)");
     };
 
@@ -225,6 +222,17 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "UTF-8 encoded surrogate", withUtf8 ("\xed\xa0\x80") },
         { "UTF-8 beyond Unicode", withUtf8 ("\xf4\x90\x80\x80") },
         { "truncated UTF-8 sequence", withUtf8 ("\xe2\x82") },
+        { "DTD", rawChunk (R"(<!DOCTYPE p [<!ENTITY v "5">]><PARAMETERS uiHeight="5"><PARAM id="volume" value="&v;"/></PARAMETERS>)") },
+        { "CDATA section", rawChunk (R"(<PARAMETERS uiHeight="5"><![CDATA[x]]><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "processing instruction in the content", rawChunk (R"(<PARAMETERS uiHeight="5"><?pi x?><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "malformed declaration", rawChunk (R"(<?xml .0"?><PARAMETERS uiHeight="5"><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "end tag of another element", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5"></PARAMS></PARAMETERS>)") },
+        { "second root element", rawChunk (R"(<PARAMETERS uiHeight="5"/><PARAMETERS uiHeight="6"/>)") },
+        { "attributes without a space between", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume"value="5"/></PARAMETERS>)") },
+        { "raw < in a value", rawChunk (R"(<PARAMETERS uiHeight="5" note="a<b"><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "raw control character", rawChunk ("<PARAMETERS uiHeight=\"5\" note=\"\x01\"><PARAM id=\"volume\" value=\"5\"/></PARAMETERS>") },
+        { "repeated attribute", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5" value="6"/></PARAMETERS>)") },
+        { "attribute repeated as base64", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5" base64:value="AAAA"/></PARAMETERS>)") },
         { "another plug-in's root", chunkFromXml (R"(<OTHERSTATE uiHeight="500"><PARAM id="volume" value="5"/></OTHERSTATE>)") },
     };
 
@@ -236,6 +244,83 @@ TEST (StateChunk, BadChunksChangeNothing)
         EXPECT_EQ (save (processor), before) << name;
         EXPECT_EQ (processor.uiHeight, 1234) << name;
     }
+}
+
+TEST (StateChunk, HandWrittenDocumentsAreRead)
+{
+    // What a person may add when editing a saved document: comments, line breaks and
+    // indentation, single quotes, text, hexadecimal references.
+    TCProcessor processor;
+    restore (processor, rawChunk ("<?xml version='1.0'?>\r\n<!-- my sound -->\n<PARAMETERS uiHeight='&#x36;10'>\r\n"
+                                  "  <!-- louder & brighter -->\n  <PARAM id=\"volume\" value=\"2.5\" />\n"
+                                  "  <PARAM id='treble' value='-3'></PARAM > notes &amp; more\n</PARAMETERS >\n"));
+    EXPECT_EQ (processor.uiHeight, 610);
+    EXPECT_EQ (plain (processor, VOLUME_ID), 2.5f);
+    EXPECT_EQ (plain (processor, TREBLE_ID), -3.0f);
+}
+
+TEST (StateChunk, LimitsAreCheckedBeforeTheDocumentIsRead)
+{
+    using Limits = StateChunkReader;
+    const auto root = 1; // the root element counts towards depth and elements
+    const auto ownAttributes = 3; // uiHeight, id and value
+
+    // The chunk size that just fits: the document padded with whitespace after its root.
+    const auto fitting = document ("");
+    const auto padding = Limits::maxChunkBytes - 9 - fitting.size();
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "deepest nesting", document (nested (Limits::maxDepth - root)), true },
+        { "one level deeper", document (nested (Limits::maxDepth - root + 1)), false },
+        { "30,000 levels", document (nested (30000)), false },
+        { "most elements", document (repeated ("<E/>", Limits::maxElements - 2)), true },
+        { "one element more", document (repeated ("<E/>", Limits::maxElements - 1)), false },
+        { "most attributes", document (withAttributes (Limits::maxAttributes - ownAttributes)), true },
+        { "one attribute more", document (withAttributes (Limits::maxAttributes - ownAttributes + 1)), false },
+        { "40,000 attributes", document (withAttributes (40000)), false },
+        { "largest chunk", fitting + std::string (padding, ' '), true },
+        { "one byte larger", fitting + std::string (padding + 1, ' '), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        NonDefaultProcessor processor;
+        const auto before = save (processor);
+        restore (processor, chunkOf (c.text));
+        EXPECT_EQ (processor.uiHeight, c.accepted ? 800 : 1234) << c.name;
+        EXPECT_EQ (plain (processor, VOLUME_ID), c.accepted ? 3.0f : -12.0f) << c.name;
+        if (! c.accepted)
+        {
+            EXPECT_EQ (save (processor), before) << c.name;
+        }
+    }
+}
+
+TEST (StateChunk, A100MegabyteChunkIsRefusedWithoutReadingItsText)
+{
+    // Only the header's page can be read: touching the text would crash.
+    constexpr size_t size = 100u << 20;
+    const auto pageSize = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    auto* bytes = static_cast<char*> (mmap (nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE (bytes, MAP_FAILED);
+    ASSERT_EQ (mprotect (bytes, pageSize, PROT_READ | PROT_WRITE), 0);
+    juce::MemoryOutputStream header;
+    header.writeInt (0x21324356);
+    header.writeInt (static_cast<int> (size - 9));
+    std::memcpy (bytes, header.getData(), header.getDataSize());
+
+    NonDefaultProcessor processor;
+    const auto before = save (processor);
+    processor.setStateInformation (bytes, static_cast<int> (size));
+    EXPECT_EQ (save (processor), before);
+    EXPECT_EQ (processor.uiHeight, 1234);
+    munmap (bytes, size);
 }
 
 TEST (StateChunk, StoredLengthBeyondTheChunkReadsWhatIsThere)

@@ -344,6 +344,31 @@ TEST_F (DeviceSelectorTest, AdvancedSettingsButtonTogglesTheRateAndBufferRows)
     }
 }
 
+TEST_F (DeviceSelectorTest, RowsOfAShortPanelShrinkRatherThanOverlap)
+{
+    addType ("First", { "In A" }, { "Out A" });
+    addType ("Second", { "In B" }, { "Out B" });
+    startManager();
+
+    // With the device-type row, the MIDI rows and its gaps, this leaves the panel less than
+    // ten rows and five gaps.
+    const auto selector = makeSelector();
+    selector->setBoundsFloat (0.0f, 0.0f, 600.0f, 380.0f);
+    auto* panel = selector->audioDeviceSettingsComp.get();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_LT (panel->getHeight(), 10 * 24);
+
+    const juce::Component* rows[] = { panel->inputDeviceDropDown.get(), panel->outputDeviceDropDown.get(),
+                                      panel->inputChanList.get(), panel->outputChanList.get(),
+                                      panel->sampleRateDropDown.get(), panel->bufferSizeDropDown.get() };
+    for (size_t i = 0; i + 1 < std::size (rows); ++i)
+    {
+        ASSERT_NE (rows[i], nullptr);
+        EXPECT_LE (rows[i]->getBottom(), rows[i + 1]->getY()) << "row " << i << " overlaps the next";
+    }
+    EXPECT_LE (panel->sampleRateLabel->getBottom(), panel->bufferSizeLabel->getY()) << "labels overlap";
+}
+
 TEST_F (DeviceSelectorTest, SwitchingTheDeviceTypeRebuildsThePanel)
 {
     addType ("First", { "In A" }, { "Out A" });

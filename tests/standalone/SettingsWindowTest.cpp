@@ -1,5 +1,7 @@
 #include "framework/gui/VelderLegacyUpdatedEditor.h"
+#include "framework/standalone/NoAudioDeviceText.h"
 #include "framework/standalone/VelderStandaloneSettingsWindow.h"
+#include "framework/standalone/VelderStandaloneWindow.h"
 #include "tests/editor/MouseDriver.h"
 #include "tests/standalone/FakeAudioDeviceType.h"
 #include "tests/standalone/MessagePump.h"
@@ -119,17 +121,23 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
     EXPECT_EQ (selector.midiOutputSelector->getY(), (int) bottomRow);
     EXPECT_EQ (selector.midiInputsList->getY(), (int) std::floor (bottomRow - 13.0f - 3.0f * r));
 
+    // The panel here is just short of ten rows and five gaps: its rows shrink to leave
+    // gaps of a fifth of a row, and its texts with them.
     const auto& panel = *selector.audioDeviceSettingsComp;
-    const auto gap = (panel.localFloatBounds.getHeight() - 10.0f * r) / 5.0f;
+    const auto height = panel.localFloatBounds.getHeight();
+    ASSERT_LT (height, 10.0f * r);
+    const auto pr = height / 11.0f;
+    EXPECT_FLOAT_EQ (panel.textHeightInUse, selector.textHeight * pr / r);
+    const auto gap = (height - 10.0f * pr) / 5.0f;
     const auto top = panel.localFloatBounds.getY();
-    EXPECT_EQ (panel.inputDeviceDropDown->getBounds(), juce::Rectangle<int> (112, (int) top, (int) (0.515f * 450.0f), (int) r));
-    EXPECT_EQ (panel.outputDeviceDropDown->getY(), (int) (top + r + gap));
-    EXPECT_EQ (panel.inputChanList->getY(), (int) std::floor (top + 2.0f * r + 2.0f * gap));
-    EXPECT_EQ (panel.outputChanList->getY(), (int) std::floor (top + 5.0f * r + 3.0f * gap));
-    EXPECT_EQ (panel.sampleRateDropDown->getY(), (int) (top + 8.0f * r + 4.0f * gap));
-    EXPECT_EQ (panel.bufferSizeDropDown->getY(), (int) (top + 9.0f * r + 5.0f * gap));
-    EXPECT_EQ (panel.sampleRateLabel->getY(), (int) (top + 8.5f * r + 4.0f * gap)) << "labels hang from the row's middle";
-    EXPECT_EQ (panel.inputChanList->getRowHeight(), (int) r);
+    EXPECT_EQ (panel.inputDeviceDropDown->getBounds(), juce::Rectangle<int> (112, (int) top, (int) (0.515f * 450.0f), (int) pr));
+    EXPECT_EQ (panel.outputDeviceDropDown->getY(), (int) (top + pr + gap));
+    EXPECT_EQ (panel.inputChanList->getY(), (int) std::floor (top + 2.0f * pr + 2.0f * gap));
+    EXPECT_EQ (panel.outputChanList->getY(), (int) std::floor (top + 5.0f * pr + 3.0f * gap));
+    EXPECT_EQ (panel.sampleRateDropDown->getY(), (int) (top + 8.0f * pr + 4.0f * gap));
+    EXPECT_EQ (panel.bufferSizeDropDown->getY(), (int) (top + 9.0f * pr + 5.0f * gap));
+    EXPECT_EQ (panel.sampleRateLabel->getY(), (int) (top + 8.5f * pr + 4.0f * gap)) << "labels hang from the row's middle";
+    EXPECT_EQ (panel.inputChanList->getRowHeight(), (int) pr);
 }
 
 // Roboto is wider than the lettering these boxes were drawn for: JUCE would cut "Output
@@ -137,8 +145,6 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
 TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
 {
     window.open (manager, 2, 2, muteInput);
-    const auto textHeight = window.deviceSelector->textHeight;
-
     std::function<void (juce::Component&)> checkLabelsIn = [&] (juce::Component& parent)
     {
         for (auto* child : parent.getChildren())
@@ -146,6 +152,9 @@ TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
             if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
             {
                 SCOPED_TRACE (label->getText().toStdString());
+                // The panel's rows may be shorter than the selector's, and their texts with them.
+                auto* panel = dynamic_cast<AudioDeviceSettingsPanel*> (&parent);
+                const auto textHeight = panel != nullptr ? panel->textHeightInUse : window.deviceSelector->textHeight;
                 const auto font = label->getFont();
                 const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
                 EXPECT_LE (juce::Font::getDefaultMinimumHorizontalScaleFactor() * font.getStringWidthFloat (label->getText()),
@@ -263,15 +272,26 @@ void clickThroughPeer (juce::Component& window, juce::Component& target, std::op
                                 juce::MouseInputSource::defaultPressure, 0.0f, time += 20);
 }
 
+/** The stand-alone app's window, shown, with the editor frame inside it. */
+struct ShownApp
+{
+    ShownApp() { window.setVisible (true); }
+
+    VelderLegacyUpdatedEditor* editor() const
+    {
+        return dynamic_cast<VelderLegacyUpdatedEditor*> (window.getHolder().processor->getActiveEditor());
+    }
+
+    VelderStandaloneWindow window { "Corvane", nullptr };
+};
+
 TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDevices)
 {
-    juce::StandaloneFilterWindow app ("Corvane", juce::Colours::black, nullptr, false);
-    app.setVisible (true);
-
-    auto* holder = app.getPluginHolder();
-    ASSERT_NE (holder, nullptr);
-    ASSERT_EQ (juce::StandalonePluginHolder::getInstance(), holder);
-    auto* editor = dynamic_cast<VelderLegacyUpdatedEditor*> (holder->processor->getActiveEditor());
+    ShownApp shown;
+    auto& app = shown.window;
+    auto* holder = &app.getHolder();
+    ASSERT_EQ (VelderStandaloneWindow::findHolder(), holder);
+    auto* editor = shown.editor();
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (editor->settingsButton.isShowing());
     ASSERT_FALSE (editor->settingsWindow.isVisible());
@@ -296,6 +316,80 @@ TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDev
     clickThroughPeer (app, editor->settingsButton);
     EXPECT_TRUE (editor->settingsWindow.isVisible());
     EXPECT_EQ (first, nullptr);
+}
+
+bool anyDialogOnTheDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)) != nullptr)
+            return true;
+    return false;
+}
+
+TEST_F (StandaloneHolderTest, EveryWayToTheSettingsOpensTheStyledPopupAndTheInputStartsMuted)
+{
+    ShownApp shown;
+    auto& app = shown.window;
+    auto& holder = app.getHolder();
+    auto* editor = shown.editor();
+    ASSERT_NE (editor, nullptr);
+
+    // Against feedback, the input is muted until the user unmutes it, and the notice says so.
+    EXPECT_TRUE ((bool) holder.getMuteInputValue().getValue());
+    EXPECT_TRUE (holder.muteInput.load());
+    EXPECT_TRUE (app.getNotice().isNotEmpty());
+
+    const std::pair<const char*, std::function<void()>> waysIn[] = {
+        { "SETTINGS button", [&] { clickThroughPeer (app, editor->settingsButton); } },
+        { "notice button", [&] { clickThroughPeer (app, *app.getNoticeButton()); } },
+        { "Options menu", [&] { app.handleMenuResult (VelderStandaloneWindow::audioSettingsItem); } },
+    };
+
+    for (const auto& [name, openSettings] : waysIn)
+    {
+        SCOPED_TRACE (name);
+        editor->veil.callbackOnMouseDown();
+        ASSERT_FALSE (editor->settingsWindow.isVisible());
+
+        openSettings();
+        pumpMessages (20);
+
+        EXPECT_TRUE (editor->settingsWindow.isVisible());
+        EXPECT_TRUE (editor->veil.isVisible());
+        EXPECT_FALSE (anyDialogOnTheDesktop()) << "JUCE's own settings dialog opened";
+        EXPECT_TRUE (editor->settingsWindow.muteButton.getToggleState()) << "opening unmuted the input";
+    }
+}
+
+TEST_F (StandaloneHolderTest, WithoutADeviceTheNoticeAndThePopupSayWhyThereIsNoSound)
+{
+    ShownApp shown;
+    auto& app = shown.window;
+    auto& holder = app.getHolder();
+    auto* editor = shown.editor();
+    ASSERT_NE (editor, nullptr);
+    holder.getMuteInputValue() = false;
+    pumpMessages (20);
+
+    // JACK is offered beside ALSA, whether or not its server runs.
+    juce::StringArray types;
+    for (auto* type : holder.deviceManager.getAvailableDeviceTypes())
+        types.add (type->getTypeName());
+    EXPECT_TRUE (types.contains ("JACK")) << types.joinIntoString (", ");
+
+    holder.deviceManager.closeAudioDevice();
+    pumpMessages (20);
+
+    EXPECT_EQ (app.getNotice(), NoAudioDeviceText::headline());
+    app.openSettings();
+    auto* panel = editor->settingsWindow.deviceSelector->audioDeviceSettingsComp.get();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_NE (panel->noDeviceMessage, nullptr);
+    EXPECT_TRUE (panel->noDeviceMessage->isShowing());
+    EXPECT_TRUE (panel->noDeviceMessage->getText().startsWith (NoAudioDeviceText::headline()));
+    EXPECT_GT (panel->noDeviceMessage->getHeight(), 3 * static_cast<int> (panel->noDeviceMessage->getFont().getHeight()))
+        << "no room for the advice";
 }
 
 class UnderPluginWrappers : public ::testing::TestWithParam<juce::AudioProcessor::WrapperType>

@@ -15,7 +15,7 @@ namespace corvane::test
 
     Link the corvane_test_support library into the test program; its replacements of
     those functions count and then forward to the C library. Other threads are never
-    counted, so background threads (JUCE's loaders, the message thread) may do as they
+    counted, so background threads (the message thread, JUCE's timers) may do as they
     please while a test checks its audio thread.
 
         corvane::test::RealtimeGuard guard;

@@ -4,16 +4,15 @@
 
 namespace corvane::test
 {
-/** Prepares the processor with the impulse responses installed at once, as an offline
-    render gets them, so that two processors fed the same audio give the same output. */
+/** Prepares the processor; every preparation installs the final impulse responses, so
+    two processors fed the same audio give the same output. */
 inline void prepareSettled (TCProcessor& processor, double sampleRate, int maximumBlockSize)
 {
     processor.prepareToPlay (sampleRate, maximumBlockSize);
-    processor.stage.installQueuedImpulseResponses (processor.getSpec());
 }
 
-/** The length of the embedded responses once resampled to the given rate, as JUCE's
-    convolution reports it; the unloaded placeholder is one sample long. */
+/** The length of the embedded responses once resampled to the given rate, as the
+    convolutions report it; without a response they report one sample (a unit impulse). */
 inline int expectedResponseLength (double sampleRate)
 {
     return juce::roundToInt (2205.0 * sampleRate / 44100.0);

@@ -37,6 +37,9 @@ bool OfflineRenderer::render (juce::int64 inputLength, juce::int64 tailSamples,
         if (fromInput > 0 && ! source (block, start, fromInput))
             return false;
 
+        if (onBlockStart)
+            onBlockStart (start);
+
         midi.clear();
         processor.processBlock (block, midi);
 

@@ -27,6 +27,10 @@ public:
     bool render (juce::int64 inputLength, juce::int64 tailSamples,
                  const BlockSource& source, const BlockSink& sink, const Progress& progress = {});
 
+    /** Called before each block with the position of its first sample, where a host applies
+        parameter changes. */
+    std::function<void (juce::int64 blockStart)> onBlockStart;
+
 private:
     juce::AudioProcessor& processor;
     int channels = 0;

@@ -19,6 +19,44 @@ std::optional<double> parseNumber (const juce::String& text)
     return value;
 }
 
+constexpr double parameterLimit = 12.0;
+
+/** Null when the plain value is one the parameter takes, else why not. */
+juce::String checkPlainValue (const juce::String& parameterId, double value)
+{
+    if (parameterId == "on")
+        return value == 0.0 || value == 1.0 ? juce::String() : "on takes 0 (off) or 1 (on)";
+    return std::abs (value) <= parameterLimit ? juce::String() : "the valid range is -12 to 12";
+}
+
+/** PARAMETER=TIME:VALUE,TIME:VALUE... */
+std::variant<ParameterAutomation, juce::String> parseAutomation (const juce::String& text)
+{
+    const auto example = " (for example treble=0:-12,1.5:12)";
+    const auto parameterId = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    if (! text.contains ("="))
+        return "--automate expects PARAMETER=TIME:VALUE,..., not \"" + text + "\"" + example;
+    if (! juce::StringArray { "on", "volume", "bass", "treble" }.contains (parameterId))
+        return "--automate: unknown parameter \"" + parameterId + "\": use on, volume, bass or treble";
+
+    ParameterAutomation automation { parameterId, {} };
+    for (const auto& stepText : juce::StringArray::fromTokens (text.fromFirstOccurrenceOf ("=", false, false), ",", {}))
+    {
+        const auto seconds = parseNumber (stepText.upToFirstOccurrenceOf (":", false, false));
+        const auto value = parseNumber (stepText.fromFirstOccurrenceOf (":", false, false));
+        if (! stepText.contains (":") || ! seconds || ! value || *seconds < 0.0)
+            return "--automate " + parameterId + ": \"" + stepText.trim() + "\" is not TIME:VALUE with TIME in seconds from 0" + example;
+        if (! automation.steps.empty() && *seconds <= automation.steps.back().seconds)
+            return "--automate " + parameterId + ": times must increase, but " + stepText.trim() + " follows "
+                   + juce::String (automation.steps.back().seconds) + " s";
+        if (const auto error = checkPlainValue (parameterId, *value); error.isNotEmpty())
+            return "--automate " + parameterId + ": " + stepText.trim() + " is out of range: " + error;
+
+        automation.steps.push_back ({ *seconds, static_cast<float> (*value) });
+    }
+    return automation;
+}
+
 juce::File fileFromArgument (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
@@ -29,23 +67,32 @@ juce::String renderUsage()
 {
     return "usage: corvane-render [options] [-i INPUT] -o OUTPUT\n"
            "\n"
-           "Renders a WAV or AIFF file (mono or stereo) through Corvane into a WAV file at the\n"
-           "input's sample rate. Without -i it renders a built-in demo riff.\n"
+           "Renders a WAV or AIFF file (mono or stereo, 8000 to 384000 Hz) through Corvane into a\n"
+           "WAV file at the input's sample rate. Without -i it renders a built-in demo riff.\n"
            "\n"
-           "  -i, --input FILE      input audio file (WAV or AIFF, mono or stereo)\n"
-           "  -o, --output FILE     output WAV file (never the input file)\n"
+           "  -i, --input FILE      input audio file (WAV or AIFF, mono or stereo; integer, 32- or\n"
+           "                        64-bit float samples)\n"
+           "  -o, --output FILE     output WAV file (never the input or a state file); devices\n"
+           "                        and links such as /dev/null or /dev/stdout are written through\n"
            "  --volume DB           Volume (drive), -12 to 12 (default -3.4)\n"
            "  --bass DB             Bass shelf gain, -12 to 12 (default -4.2)\n"
            "  --treble DB           Treble shelf gain, -12 to 12 (default 0.8)\n"
-           "  --off                 switch the pedal off (bypass)\n"
+           "  --off                 switch the pedal off (bypass: the output holds the input's samples)\n"
            "  --state FILE          load a state chunk saved by the plug-in or --save-state\n"
-           "  --save-state FILE     save the plug-in's state after rendering\n"
+           "  --save-state FILE     save the plug-in's state after rendering (never the input or output)\n"
+           "  --automate PARAMETER=TIME:VALUE,...\n"
+           "                        set on, volume, bass or treble to VALUE from TIME seconds on, as\n"
+           "                        host automation does: each block runs with the value in force at\n"
+           "                        its first sample; on takes 0 or 1 (repeat for more parameters)\n"
            "  --block-size N        samples per processing block, 1 to 65536 (default 512)\n"
            "  --tail SECONDS        silence rendered after the input, 0 to 60 (default 0.5)\n"
            "  --float               write 32-bit float samples instead of 24-bit integers\n"
+           "                        (16- and 24-bit input samples keep their exact values in both)\n"
            "  -h, --help            show this help\n"
            "\n"
-           "Parameter options are applied after --state.\n";
+           "Parameter options are applied after --state, automation steps from their times on.\n"
+           "A file problem exits with 1, a bad argument with 2, each with one line on stderr;\n"
+           "nothing is written unless the whole render (and --save-state) succeeded.\n";
 }
 
 std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::StringArray& args)
@@ -72,8 +119,8 @@ std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::String
             const auto value = parseNumber (*text);
             if (! value)
                 return arg + " expects a number between -12 and 12, not \"" + *text + "\"";
-            if (*value < -12.0 || *value > 12.0)
-                return arg + " " + *text + " is out of range: the valid range is -12 to 12";
+            if (const auto error = checkPlainValue (arg.substring (2), *value); error.isNotEmpty())
+                return arg + " " + *text + " is out of range: " + error;
 
             target = static_cast<float> (*value);
             return {};
@@ -107,6 +154,22 @@ std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::String
             error = takeParameter (options.bass);
         else if (arg == "--treble")
             error = takeParameter (options.treble);
+        else if (arg == "--automate")
+        {
+            const auto text = takeValue();
+            if (! text)
+                return "--automate needs PARAMETER=TIME:VALUE,... (for example treble=0:-12,1.5:12)";
+
+            auto parsed = parseAutomation (*text);
+            if (auto* message = std::get_if<juce::String> (&parsed))
+                return *message;
+
+            auto& automation = std::get<ParameterAutomation> (parsed);
+            for (const auto& earlier : options.automation)
+                if (earlier.parameterId == automation.parameterId)
+                    return "--automate " + automation.parameterId + " is given twice: list all its steps in one option";
+            options.automation.push_back (std::move (automation));
+        }
         else if (arg == "--off")
             options.switchOff = true;
         else if (arg == "--float")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterAutomation.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -18,9 +20,16 @@ struct RenderOptions
     bool floatOutput = false;
     bool showHelp = false;
 
+    std::vector<ParameterAutomation> automation; // at most one per parameter
+
     int blockSize = 512;
     double tailSeconds = 0.5;
 };
+
+/** The sample rates the chain is designed for: its filters design nothing under 1 kHz, and
+    the oversampled preamp runs at eight times the rate. */
+constexpr double minimumSampleRate = 8000.0;
+constexpr double maximumSampleRate = 384000.0;
 
 /** Reads the arguments (without the program name). Returns the options, or the one-line
     message that explains what is wrong with them. */

@@ -1,75 +1,47 @@
 // corvane-render: renders audio files through Corvane offline, hosting the plug-in
 // in-process exactly as a plug-in wrapper would.
 
-#include "DemoRiff.h"
+#include "FileIdentity.h"
+#include "InputAudio.h"
 #include "OfflineRenderer.h"
+#include "OutputFile.h"
+#include "RenderError.h"
 #include "RenderOptions.h"
 
 #include "plugin/ParameterIDs.h"
+#include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
+
+#if JUCE_WINDOWS
+ #include <io.h>
+#else
+ #include <unistd.h>
+#endif
 
 namespace
 {
-/** A failure the user can fix: reported as one line, exit code 1. */
-struct RenderError
-{
-    juce::String message;
-};
-
-/** Where the samples come from: an audio file, or the demo riff. */
-struct InputAudio
-{
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::AudioBuffer<float> demo;
-    double sampleRate = demoRiffSampleRate;
-    int channels = 1;
-    juce::int64 length = 0;
-};
-
-InputAudio openInput (const RenderOptions& options)
-{
-    InputAudio input;
-
-    if (options.input == juce::File())
-    {
-        input.demo = synthesiseDemoRiff (demoRiffSampleRate);
-        input.length = input.demo.getNumSamples();
-        return input;
-    }
-
-    const auto path = options.input.getFullPathName();
-    if (! options.input.existsAsFile())
-        throw RenderError { "cannot read input " + path + ": no such file" };
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    input.reader.reset (formats.createReaderFor (options.input));
-    if (input.reader == nullptr)
-        throw RenderError { "cannot read input " + path + ": not a WAV or AIFF file JUCE can decode" };
-
-    const auto channels = static_cast<int> (input.reader->numChannels);
-    if (channels < 1 || channels > 2)
-        throw RenderError { "input " + path + " has " + juce::String (channels)
-                            + " channels: only mono and stereo are supported" };
-
-    input.channels = channels;
-    input.sampleRate = input.reader->sampleRate;
-    input.length = input.reader->lengthInSamples;
-    return input;
-}
-
 juce::MemoryBlock loadStateChunk (const juce::File& file)
 {
+    // Reads one byte more than a chunk may hold, and no further: the file may be
+    // /dev/zero, or any size at all.
     juce::MemoryBlock chunk;
-    if (! file.existsAsFile() || ! file.loadFileAsData (chunk))
+    juce::FileInputStream stream (file);
+    if (! file.existsAsFile() || ! stream.openedOk())
         throw RenderError { "cannot read state file " + file.getFullPathName() };
+    stream.readIntoMemoryBlock (chunk, static_cast<ssize_t> (StateChunkReader::maxChunkBytes + 1));
+    if (stream.getStatus().failed())
+        throw RenderError { "cannot read state file " + file.getFullPathName() };
+    if (chunk.getSize() > StateChunkReader::maxChunkBytes)
+        throw RenderError { "state file " + file.getFullPathName() + " is larger than a Corvane state chunk can be ("
+                            + juce::String (StateChunkReader::maxChunkBytes) + " bytes)" };
 
     // The plug-in ignores a bad chunk without a word; a user asking for it deserves one.
     if (TCProcessor::readStateChunk (chunk.getData(), static_cast<int> (chunk.getSize())) == nullptr)
@@ -96,38 +68,95 @@ void applySettings (TCProcessor& processor, const RenderOptions& options, const 
     if (options.switchOff) setParameter (processor, ON_ID, 0.0f);
 }
 
-bool sameFile (const juce::File& a, const juce::File& b)
-{
-    return a == b || a.getLinkedTarget() == b.getLinkedTarget();
-}
-
-/** Writes to a temporary file beside the target and moves it into place only when
-    everything succeeded, so a failed render never leaves a half-written file. */
-class AtomicOutput
+/** Sets each automated parameter, as a host does, to the value in force at a block's first sample. */
+class AutomationPlayer
 {
 public:
-    explicit AtomicOutput (const juce::File& target) : temporary (target)
+    AutomationPlayer (TCProcessor& processorToAutomate, const std::vector<ParameterAutomation>& automationToPlay, double rate)
+        : processor (processorToAutomate), automation (automationToPlay), sampleRate (rate), applied (automation.size())
     {
-        if (! target.getParentDirectory().isDirectory())
-            throw RenderError { "cannot write " + target.getFullPathName() + ": no such directory" };
-
-        stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr)
-            throw RenderError { "cannot write " + target.getFullPathName() };
     }
 
-    std::unique_ptr<juce::FileOutputStream> stream;
-
-    void commit()
+    void applyAt (juce::int64 blockStart)
     {
-        stream.reset();
-        if (! temporary.overwriteTargetFileWithTemporary())
-            throw RenderError { "cannot write " + temporary.getTargetFile().getFullPathName() };
+        for (size_t i = 0; i < automation.size(); ++i)
+        {
+            const auto value = automation[i].valueAt (blockStart, sampleRate);
+            if (value && value != applied[i])
+                setParameter (processor, automation[i].parameterId.toRawUTF8(), *value);
+            applied[i] = value;
+        }
     }
 
 private:
-    juce::TemporaryFile temporary;
+    TCProcessor& processor;
+    const std::vector<ParameterAutomation>& automation;
+    double sampleRate;
+    std::vector<std::optional<float>> applied;
 };
+
+/** Refuses requests that would write over a file the render reads or writes, by identity:
+    links, linked folders and hard links name the same file. */
+void refuseOverwriting (const RenderOptions& options)
+{
+    const auto refuse = [] (const juce::File& file, const char* what, const char* by)
+    {
+        throw RenderError { "refusing to overwrite " + juce::String (what) + " " + file.getFullPathName() + " with " + by
+                            + ": choose another file" };
+    };
+
+    if (isSameFile (options.output, options.input)) refuse (options.input, "the input", "the output");
+    if (isSameFile (options.output, options.stateToLoad)) refuse (options.stateToLoad, "the state file", "the output");
+    if (isSameFile (options.stateToSave, options.input)) refuse (options.input, "the input", "--save-state");
+    if (isSameFile (options.stateToSave, options.output)) refuse (options.output, "the output", "--save-state");
+}
+
+/** Writes integer samples with the scale JUCE's reader uses (2^23 for 24 bits; JUCE's own
+    writer uses 2^23 - 1), so every 16- and 24-bit input sample passes a bypassed render unchanged. */
+class Int24BlockWriter
+{
+public:
+    Int24BlockWriter (int numChannels, int maxBlock)
+        : samples (static_cast<size_t> (numChannels), std::vector<int> (static_cast<size_t> (maxBlock))),
+          pointers (static_cast<size_t> (numChannels) + 1, nullptr)
+    {
+        for (size_t channel = 0; channel < samples.size(); ++channel)
+            pointers[channel] = samples[channel].data();
+    }
+
+    bool write (juce::AudioFormatWriter& writer, const juce::AudioBuffer<float>& block)
+    {
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        {
+            const auto* in = block.getReadPointer (channel);
+            auto* out = samples[static_cast<size_t> (channel)].data();
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                out[i] = leftJustified (in[i]);
+        }
+        return writer.write (pointers.data(), block.getNumSamples());
+    }
+
+private:
+    // The writer takes 32-bit integers and keeps their top 24 bits.
+    static int leftJustified (float sample)
+    {
+        constexpr double scale = 8388608.0;
+        const auto scaled = std::isnan (sample) ? 0.0 : std::round (static_cast<double> (sample) * scale);
+        return static_cast<int> (juce::jlimit (-scale, scale - 1.0, scaled)) * 256;
+    }
+
+    std::vector<std::vector<int>> samples;
+    std::vector<const int*> pointers;
+};
+
+bool stderrIsTerminal()
+{
+   #if JUCE_WINDOWS
+    return _isatty (_fileno (stderr)) != 0;
+   #else
+    return isatty (fileno (stderr)) != 0;
+   #endif
+}
 
 class ProgressBar
 {
@@ -175,24 +204,29 @@ juce::String formatDb (float db)
 
 void render (const RenderOptions& options)
 {
-    auto input = openInput (options);
-
-    if (options.input != juce::File() && sameFile (options.input, options.output))
-        throw RenderError { "refusing to overwrite the input " + options.input.getFullPathName()
-                            + ": choose another output file" };
+    auto input = openInput (options.input);
+    refuseOverwriting (options);
 
     const auto state = options.stateToLoad == juce::File() ? juce::MemoryBlock() : loadStateChunk (options.stateToLoad);
 
     TCProcessor processor;
     applySettings (processor, options, state);
+    AutomationPlayer automation (processor, options.automation, input.sampleRate);
+    automation.applyAt (0);
 
     // Configured offline, the plug-in installs its impulse responses while preparing, so
     // every render of an input is the same.
     OfflineRenderer renderer (processor);
     if (const auto error = renderer.configure (input.channels, input.sampleRate, options.blockSize); error.isNotEmpty())
         throw RenderError { error };
+    renderer.onBlockStart = [&] (juce::int64 blockStart) { automation.applyAt (blockStart); };
 
-    AtomicOutput output (options.output);
+    // Both files are opened before rendering and put in place only when both are complete.
+    std::optional<OutputFile> stateOutput;
+    if (options.stateToSave != juce::File())
+        stateOutput.emplace (options.stateToSave);
+
+    OutputFile output (options.output);
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
         output.stream.get(), input.sampleRate, static_cast<unsigned int> (input.channels),
         options.floatOutput ? 32 : 24, {}, 0));
@@ -200,9 +234,15 @@ void render (const RenderOptions& options)
         throw RenderError { "cannot write " + options.output.getFullPathName() + " as WAV at this rate" };
     output.stream.release(); // the writer owns the stream now
 
+    // Audio written to standard output must not be mixed with the report.
+    auto& report = isStandardOutput (options.output) || isStandardOutput (options.stateToSave) ? std::cerr : std::cout;
+    if (input.warning.isNotEmpty())
+        std::cerr << "corvane-render: warning: " << input.warning << std::endl;
+
     SignalLevel inputLevel, outputLevel;
     juce::int64 clippedSamples = 0;
-    ProgressBar progress (isatty (fileno (stderr)) != 0 && input.length > static_cast<juce::int64> (60.0 * input.sampleRate));
+    Int24BlockWriter integerWriter (input.channels, options.blockSize);
+    ProgressBar progress (stderrIsTerminal() && input.length > static_cast<juce::int64> (60.0 * input.sampleRate));
     const auto tail = static_cast<juce::int64> (options.tailSeconds * input.sampleRate);
     const auto started = juce::Time::getMillisecondCounterHiRes();
 
@@ -210,18 +250,18 @@ void render (const RenderOptions& options)
         input.length, tail,
         [&] (juce::AudioBuffer<float>& block, juce::int64 start, int numSamples)
         {
-            const auto read = input.reader != nullptr
-                                  ? input.reader->read (&block, 0, numSamples, start, true, true)
-                                  : (block.copyFrom (0, 0, input.demo, 0, static_cast<int> (start), numSamples), true);
+            const auto read = input.read (block, start, numSamples);
             inputLevel.add (block, numSamples);
             return read;
         },
         [&] (const juce::AudioBuffer<float>& block)
         {
             outputLevel.add (block, block.getNumSamples());
-            if (! options.floatOutput)
-                clippedSamples += countClipped (block);
-            return writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
+            if (options.floatOutput)
+                return writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
+
+            clippedSamples += countClipped (block);
+            return integerWriter.write (*writer, block);
         },
         [&] (double fraction) { progress.update (fraction); });
 
@@ -232,24 +272,44 @@ void render (const RenderOptions& options)
         throw RenderError { "rendering failed while reading the input or writing " + options.output.getFullPathName() };
 
     writer.reset();
-    output.commit();
 
-    if (options.stateToSave != juce::File())
+    if (stateOutput)
     {
         juce::MemoryBlock chunk;
         processor.getStateInformation (chunk);
-        AtomicOutput stateOutput (options.stateToSave);
-        if (! stateOutput.stream->write (chunk.getData(), chunk.getSize()))
+        if (! stateOutput->stream->write (chunk.getData(), chunk.getSize()))
             throw RenderError { "cannot write " + options.stateToSave.getFullPathName() };
-        stateOutput.commit();
+    }
+
+    // Writing through to a device or link can still fail (a full disk); a rename hardly can.
+    // So those go first, and a failure leaves nothing done, or says what was.
+    std::vector<OutputFile*> commits { &output };
+    if (stateOutput)
+        commits.push_back (&*stateOutput);
+    std::stable_partition (commits.begin(), commits.end(), [] (const OutputFile* file) { return file->writesThrough(); });
+
+    juce::StringArray written;
+    for (auto* file : commits)
+    {
+        try
+        {
+            file->commit();
+        }
+        catch (const RenderError& error)
+        {
+            throw RenderError { written.isEmpty() ? error.message : "wrote " + written.joinIntoString (" and ") + " but " + error.message };
+        }
+        written.add (file->getTarget().getFullPathName());
     }
 
     const auto seconds = static_cast<double> (input.length + tail) / input.sampleRate;
-    std::cout << "rendered " << juce::String (seconds, 2) << " s"
-              << " | input peak " << formatDb (inputLevel.peakDb()) << " dBFS, RMS " << formatDb (inputLevel.rmsDb()) << " dBFS"
-              << " | output peak " << formatDb (outputLevel.peakDb()) << " dBFS, RMS " << formatDb (outputLevel.rmsDb()) << " dBFS"
-              << " | " << juce::String (seconds / juce::jmax (elapsed, 1.0e-6), 1) << "x real time"
-              << std::endl;
+    report << "rendered " << juce::String (seconds, 2) << " s to " << options.output.getFullPathName()
+           << " | input peak " << formatDb (inputLevel.peakDb()) << " dBFS, RMS " << formatDb (inputLevel.rmsDb()) << " dBFS"
+           << " | output peak " << formatDb (outputLevel.peakDb()) << " dBFS, RMS " << formatDb (outputLevel.rmsDb()) << " dBFS"
+           << " | " << juce::String (seconds / juce::jmax (elapsed, 1.0e-6), 1) << "x real time"
+           << std::endl;
+    if (stateOutput)
+        report << "saved the state after rendering to " << options.stateToSave.getFullPathName() << std::endl;
 
     if (clippedSamples > 0)
         std::cerr << "corvane-render: warning: " << clippedSamples << " samples above 0 dBFS were clipped in the "
@@ -279,6 +339,8 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    OutputFile::removeTemporariesOnSignals();
+
     try
     {
         render (options);
@@ -286,6 +348,17 @@ int main (int argc, char* argv[])
     catch (const RenderError& error)
     {
         std::cerr << "corvane-render: " << error.message << std::endl;
+        return 1;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cerr << "corvane-render: out of memory" << std::endl;
+        return 1;
+    }
+    catch (const std::exception& error)
+    {
+        // Caught, not left to terminate, so the temporary files are removed on the way out.
+        std::cerr << "corvane-render: " << error.what() << std::endl;
         return 1;
     }
 

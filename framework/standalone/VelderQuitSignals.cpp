@@ -1,0 +1,54 @@
+#include "framework/standalone/VelderQuitSignals.h"
+
+#include <array>
+#include <csignal>
+
+namespace
+{
+volatile std::sig_atomic_t quitRequested = 0;
+
+extern "C" void requestQuit (int)
+{
+    quitRequested = 1;
+}
+
+constexpr std::array<int, 3> quitSignals { SIGINT, SIGTERM, SIGHUP };
+std::array<struct sigaction, quitSignals.size()> previousActions {};
+} // namespace
+
+VelderQuitSignals::VelderQuitSignals (std::function<void()> onQuitRequested)
+    : onQuit (std::move (onQuitRequested))
+{
+    quitRequested = 0;
+
+    struct sigaction action {};
+    action.sa_handler = requestQuit;
+    sigemptyset (&action.sa_mask);
+    // Once caught, the default returns: a second signal ends a program that hangs.
+    action.sa_flags = SA_RESETHAND;
+
+    for (size_t i = 0; i < quitSignals.size(); ++i)
+        sigaction (quitSignals[i], &action, &previousActions[i]);
+
+    startTimer (50);
+}
+
+VelderQuitSignals::~VelderQuitSignals()
+{
+    stopTimer();
+
+    for (size_t i = 0; i < quitSignals.size(); ++i)
+        sigaction (quitSignals[i], &previousActions[i], nullptr);
+}
+
+void VelderQuitSignals::timerCallback()
+{
+    if (quitRequested == 0)
+        return;
+
+    quitRequested = 0;
+    stopTimer();
+
+    if (onQuit != nullptr)
+        onQuit();
+}
