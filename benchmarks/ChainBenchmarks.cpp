@@ -92,6 +92,16 @@ void oversamplingUpAndDown (benchmark::State& state)
     });
 }
 
+// Upsampling, pre-gain, clip and downsampling as the chain runs them.
+void oversampledDrive (benchmark::State& state)
+{
+    runStage (state, [] (PreparedProcessor& p)
+    {
+        auto block = p.block();
+        p.processor.stage.tc.distortion.processOversampledDrive (block);
+    });
+}
+
 void preGainAndClip (benchmark::State& state)
 {
     PreparedProcessor prepared (rateOf (state), blockOf (state), channelsOf (state));
@@ -169,7 +179,7 @@ void wholeChainArguments (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "rate", "block", "channels" });
     for (auto rate : { 44100, 48000, 96000 })
-        for (auto block : { 32, 128, 512, 2048 })
+        for (auto block : { 32, 64, 128, 512, 2048 })
             for (auto channels : { 1, 2 })
                 b->Args ({ rate, block, channels });
 }
@@ -187,6 +197,7 @@ BENCHMARK (wholeProcessBlock)->Apply (wholeChainArguments);
 BENCHMARK (wholeProcessBlock)->Name ("stages/wholeProcessBlock")->Apply (stageArguments);
 BENCHMARK (inputConvolution)->Name ("stages/inputConvolution")->Apply (stageArguments);
 BENCHMARK (oversamplingUpAndDown)->Name ("stages/oversamplingUpAndDown")->Apply (stageArguments);
+BENCHMARK (oversampledDrive)->Name ("stages/oversampledDrive")->Apply (stageArguments);
 BENCHMARK (preGainAndClip)->Name ("stages/preGainAndClip")->Apply (stageArguments);
 BENCHMARK (postGain)->Name ("stages/postGain")->Apply (stageArguments);
 BENCHMARK (outputConvolution)->Name ("stages/outputConvolution")->Apply (stageArguments);

@@ -2,26 +2,33 @@
 
 namespace
 {
-// The pre-gain (ramped or constant, the same sequence on every channel) and softClip, as
-// the oversampler's fused last stage applies them one upsampled sample at a time.
+// The pre-gain and softClip on two upsampled samples of both channels at a time, as the
+// oversampler's fused last stage hands them over: [left n, right n, left n + 1, right n + 1].
+// Every channel gets the same gain sequence, accumulated one sample at a time.
 struct RampedSoftClip
 {
-    float gains[VelderOversampling::numChannels];
-    float step;
-    bool ramps;
-    bool unity;
+    float evenGain, oddGain, step;
 
-    float operator() (size_t channel, float x) noexcept
+    velder::Float4 operator() (velder::Float4 x) noexcept
     {
-        if (ramps)
-        {
-            const auto y = softClip (x * gains[channel]);
-            gains[channel] += step;
-            return y;
-        }
-
-        return unity ? softClip (x) : softClip (x * gains[channel]);
+        const velder::Float4 gains (evenGain, evenGain, oddGain, oddGain);
+        evenGain = oddGain + step;
+        oddGain = evenGain + step;
+        return velder::softClipCurve (x * gains);
     }
+};
+
+struct ConstantGainSoftClip
+{
+    velder::Float4 gain;
+
+    velder::Float4 operator() (velder::Float4 x) const noexcept { return velder::softClipCurve (x * gain); }
+};
+
+// A gain of exactly 1 multiplies nothing, so denormals reach the curve unchanged.
+struct UnitGainSoftClip
+{
+    velder::Float4 operator() (velder::Float4 x) const noexcept { return velder::softClipCurve (x); }
 };
 } // namespace
 
@@ -45,7 +52,16 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
     inputConvolution.process (context);
 
     auto& block = context.getOutputBlock();
+    processOversampledDrive (block);
 
+    applyRampedGain (block, previousPostGain, postGain);
+    previousPostGain = postGain;
+
+    outputConvolution.process (context);
+}
+
+void VelderDistortionMinimal::processOversampledDrive (juce::dsp::AudioBlock<float>& block) noexcept
+{
     if (waveShaper == &softClip)
     {
         // The same arithmetic as the three steps below, without storing the 8-times signal.
@@ -54,20 +70,21 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
         previousPreGain = target;
 
         const auto numUpsampled = static_cast<float> (block.getNumSamples() * oversampling.getOversamplingFactor());
-        RampedSoftClip shape { { start, start }, (target - start) / numUpsampled, target != start, start == 1.0f };
-        oversampling.processSamplesUpShapedDown (block, shape);
+        const auto step = (target - start) / numUpsampled;
+
+        if (target != start)
+            oversampling.processSamplesUpShapedDown (block, RampedSoftClip { start, start + step, step });
+        else if (start != 1.0f)
+            oversampling.processSamplesUpShapedDown (block, ConstantGainSoftClip { velder::Float4 (start) });
+        else
+            oversampling.processSamplesUpShapedDown (block, UnitGainSoftClip {});
     }
     else
     {
-        const auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
+        const auto upsampled = oversampling.processSamplesUp (block);
         applyPreGainAndShape (upsampled);
         oversampling.processSamplesDown (block);
     }
-
-    applyRampedGain (block, previousPostGain, postGain);
-    previousPostGain = postGain;
-
-    outputConvolution.process (context);
 }
 
 void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float>& block, float startGain, float endGain) noexcept

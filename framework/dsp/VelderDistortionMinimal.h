@@ -1,37 +1,42 @@
 #pragma once
 
 #include "framework/dsp/VelderConvolution.h"
+#include "framework/dsp/VelderFloat4.h"
 #include "framework/dsp/VelderOversampling.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+namespace velder
+{
+/** softClip's curve for a float or for each lane of a Float4, without branches, so it
+    vectorises: the same bits as the piecewise definition, and NaN gives 1. */
+template <typename Value>
+inline Value softClipCurve (Value x) noexcept
+{
+    // The upper knee's divisor, 2 * (0.9 - 1.1), is formed in single precision.
+    constexpr float upperKneeDivisor = 2.0f * (0.9f - 1.1f);
+
+    // Inputs beyond the limits are moved onto them, where the knees give exactly -1 and 1;
+    // a NaN becomes 1.1 and so gives 1. Both knees are t * t / divisor + t + offset, with t
+    // the distance from their joint with the line; choosing the knee's constants first
+    // leaves one division. Subtracting c is adding -c in IEEE arithmetic, so the signs
+    // live in the constants. (Checked against the piecewise definition for every float.)
+    const auto limited = maximum (minimum (x, Value (1.1f)), Value (-1.7f));
+    const auto lowerKnee = limited < Value (-0.3f);
+    const auto t = limited + select (lowerKnee, Value (0.3f), Value (-0.9f));
+    const auto knee = t * t / select (lowerKnee, Value (2.8f), Value (upperKneeDivisor)) + t
+                    + select (lowerKnee, Value (-0.3f), Value (0.9f));
+
+    return select ((x >= Value (-0.3f)) & (x <= Value (0.9f)), x, knee);
+}
+} // namespace velder
 
 /** The preamp's static nonlinearity: linear from -0.3 to 0.9, then quadratic knees that
     meet hard limits at -1 (from -1.7) and +1 (from 1.1) with zero slope. Value and slope
     are continuous everywhere; the asymmetry is what gives the preamp its even harmonics. */
 inline float softClip (float x) noexcept
 {
-    // The upper knee's divisor, 2 * (0.9 - 1.1), is formed in single precision.
-    constexpr float upperKneeDivisor = 2.0f * (0.9f - 1.1f);
-
-    if (x <= -1.7f)
-        return -1.0f;
-
-    if (x < -0.3f)
-    {
-        const auto t = x + 0.3f;
-        return t * t / 2.8f + t - 0.3f;
-    }
-
-    if (x <= 0.9f)
-        return x;
-
-    if (x < 1.1f)
-    {
-        const auto t = x - 0.9f;
-        return t * t / upperKneeDivisor + t + 0.9f;
-    }
-
-    return 1.0f;
+    return velder::softClipCurve (x);
 }
 
 /** A preamp modelled as convolution, 8-times oversampled drive into softClip, and a
@@ -70,6 +75,10 @@ public:
     VelderConvolution outputConvolution;
 
     float (*waveShaper) (float) = softClip;
+
+    /** Steps 2 to 5 of process() in place: upsampling, the ramped pre-gain, the wave
+        shaper and downsampling. */
+    void processOversampledDrive (juce::dsp::AudioBlock<float>& block) noexcept;
 
     /** The drive stage on the upsampled block: the pre-gain ramped from where the last
         block left it to (drive + 1) * preGainScale, then the wave shaper. */

@@ -4,79 +4,45 @@
 
 namespace
 {
-// One allpass section of JUCE's polyphase half-band filter, written exactly as JUCE
-// writes it, for every channel at once.
-template <size_t Channels>
-inline void allpass (float alpha, float* state, float (&value)[Channels]) noexcept
-{
-    for (size_t c = 0; c < Channels; ++c)
-    {
-        const auto output = alpha * value[c] + state[c];
-        state[c] = value[c] - alpha * output;
-        value[c] = output;
-    }
-}
-
 template <size_t Allpasses, size_t Channels>
 void upsample (const float* alphas, float* state, const float* const* in, float* const* out, size_t numSamples)
 {
-    constexpr size_t delayedAllpasses = Allpasses / 2;
-    constexpr size_t directAllpasses = Allpasses - delayedAllpasses;
+    velder::AllpassCascade<Allpasses, Channels> cascade (alphas, state);
+    const auto* left = in[0];
+    const auto* right = in[Channels - 1];
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        float direct[Channels], delayed[Channels];
-        for (size_t c = 0; c < Channels; ++c)
-            direct[c] = delayed[c] = in[c][i];
+        const auto paths = cascade.process (velder::Float4 (left[i], right[i], left[i], right[i]));
 
-        for (size_t n = 0; n < directAllpasses; ++n)
-            allpass<Channels> (alphas[n], state + n * 2, direct);
-
-        for (size_t n = directAllpasses; n < Allpasses; ++n)
-            allpass<Channels> (alphas[n], state + n * 2, delayed);
-
-        for (size_t c = 0; c < Channels; ++c)
+        if constexpr (Channels == 2)
         {
-            out[c][i << 1] = direct[c];
-            out[c][(i << 1) + 1] = delayed[c];
+            paths.storeDeinterleaved (out[0] + 2 * i, out[1] + 2 * i);
+        }
+        else
+        {
+            out[0][2 * i] = paths.template lane<0>();
+            out[0][2 * i + 1] = paths.template lane<2>();
         }
     }
+
+    cascade.store (state);
 }
 
 template <size_t Allpasses, size_t Channels>
 void downsample (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples)
 {
-    constexpr size_t delayedAllpasses = Allpasses / 2;
-    constexpr size_t directAllpasses = Allpasses - delayedAllpasses;
-
-    float previous[Channels];
-    for (size_t c = 0; c < Channels; ++c)
-        previous[c] = delay[c];
+    velder::AllpassCascade<Allpasses, Channels> cascade (alphas, state);
+    velder::HalfBandDecimator<Channels> decimator (delay);
+    const auto* left = in[0];
+    const auto* right = in[Channels - 1];
 
     for (size_t i = 0; i < numSamples; ++i)
-    {
-        float direct[Channels], delayed[Channels];
-        for (size_t c = 0; c < Channels; ++c)
-        {
-            direct[c] = in[c][i << 1];
-            delayed[c] = in[c][(i << 1) + 1];
-        }
+        decimator.write (cascade.process (velder::Float4::loadInterleaved (left + 2 * i, right + 2 * i)),
+                         out[0] + i, out[Channels - 1] + i);
 
-        for (size_t n = 0; n < directAllpasses; ++n)
-            allpass<Channels> (alphas[n], state + n * 2, direct);
-
-        for (size_t n = directAllpasses; n < Allpasses; ++n)
-            allpass<Channels> (alphas[n], state + n * 2, delayed);
-
-        for (size_t c = 0; c < Channels; ++c)
-        {
-            out[c][i] = (previous[c] + direct[c]) * 0.5f;
-            previous[c] = delayed[c];
-        }
-    }
-
-    for (size_t c = 0; c < Channels; ++c)
-        delay[c] = previous[c];
+    cascade.store (state);
+    decimator.store (delay);
 }
 
 template <size_t Channels, size_t... Counts>

@@ -2,13 +2,19 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "framework/dsp/VelderHalfBandLanes.h"
+
 #include <array>
 
 /** JUCE's 8-times oversampler with three half-band polyphase IIR stages at maximum
-    quality and no latency compensation, computed faster: both channels of a sample at
-    once, with the allpass counts fixed at compile time so the cascades unroll. It gives
+    quality and no latency compensation, computed faster. It gives
     juce::dsp::Oversampling<float>'s results to the bit (same coefficients, same
     arithmetic in the same order, the same snapping of tiny states to zero).
+
+    One four-lane register holds both channels of both polyphase paths, [left, right] of
+    the direct path and [left, right] of the delayed path; each lane does its scalar
+    original's arithmetic. The allpass counts are fixed at compile time, so the cascades
+    unroll and their states stay in registers for the whole block.
 
     The processing functions hide the base class's; call them on this type. */
 class VelderOversampling : public juce::dsp::Oversampling<float>
@@ -29,12 +35,16 @@ public:
         block last upsampled. */
     void processSamplesDown (juce::dsp::AudioBlock<float>& outputBlock) noexcept;
 
-    /** Upsamples the block, replaces every upsampled sample x of channel c by
-        shape (c, x), and downsamples the result back into the block: the same bits as
-        processSamplesUp, shaping the returned block sample by sample, then
-        processSamplesDown, but the last stage goes up, through the shape and down again
-        one sample at a time, so the 8-times signal is never stored. Does nothing before
-        initProcessing. */
+    /** Upsamples the block, shapes the upsampled signal and downsamples the result back
+        into the block: the same bits as processSamplesUp, shaping the returned block, then
+        processSamplesDown, but the last two stages run over short runs of samples held in
+        registers and a small local buffer, so neither the 4- nor the 8-times signal is
+        stored in the oversampler's buffers.
+
+        shape takes and returns a velder::Float4 holding two consecutive upsampled samples
+        of both channels, [left n, right n, left n + 1, right n + 1], and is called in
+        order through the block. In a mono block the right lanes carry copies of the left
+        and are discarded. Does nothing before initProcessing. */
     template <typename Shape>
     void processSamplesUpShapedDown (juce::dsp::AudioBlock<float>& block, Shape&& shape) noexcept;
 
@@ -44,8 +54,8 @@ public:
     using DownFunction = void (*) (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples);
 
 private:
-    template <size_t UpAllpasses, size_t DownAllpasses, size_t Channels, typename Shape>
-    void upShapeDownLastStage (float* const* samples, size_t numSamples, Shape& shape) noexcept;
+    template <size_t Channels, typename Shape>
+    void upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept;
 
     void processStagesUp (const juce::dsp::AudioBlock<const float>& inputBlock, size_t numStagesToRun) noexcept;
     void processStagesDown (juce::dsp::AudioBlock<float>& outputBlock, size_t firstStage) noexcept;
@@ -69,6 +79,13 @@ private:
         std::array<DownFunction, numChannels> downFunctions {};
     };
 
+    // The allpass counts the design gives the last two stages, which the fused route is
+    // compiled for.
+    static constexpr size_t middleUpAllpasses = 5;
+    static constexpr size_t middleDownAllpasses = 4;
+    static constexpr size_t lastUpAllpasses = 4;
+    static constexpr size_t lastDownAllpasses = 3;
+
     std::array<Stage, numStages> stages;
     bool ready = false;
 
@@ -76,66 +93,59 @@ private:
 };
 
 //==============================================================================
-template <size_t UpAllpasses, size_t DownAllpasses, size_t Channels, typename Shape>
-void VelderOversampling::upShapeDownLastStage (float* const* samples, size_t numSamples, Shape& shape) noexcept
+template <size_t Channels, typename Shape>
+void VelderOversampling::upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept
 {
-    auto& stage = stages.back();
-    const auto* upAlphas = stage.up.alphas.data();
-    const auto* downAlphas = stage.down.alphas.data();
-    auto* upState = stage.up.state.data();
-    auto* downState = stage.down.state.data();
-    constexpr auto upDirect = UpAllpasses - UpAllpasses / 2;
-    constexpr auto downDirect = DownAllpasses - DownAllpasses / 2;
+    auto& middle = stages[numStages - 2];
+    auto& last = stages.back();
+    velder::AllpassCascade<middleUpAllpasses, Channels> middleUp (middle.up.alphas.data(), middle.up.state.data());
+    velder::AllpassCascade<lastUpAllpasses, Channels> lastUp (last.up.alphas.data(), last.up.state.data());
+    velder::AllpassCascade<lastDownAllpasses, Channels> lastDown (last.down.alphas.data(), last.down.state.data());
+    velder::AllpassCascade<middleDownAllpasses, Channels> middleDown (middle.down.alphas.data(), middle.down.state.data());
+    velder::HalfBandDecimator<Channels> lastDecimator (last.downDelay.data()), middleDecimator (middle.downDelay.data());
 
-    // JUCE's allpass section, for every channel at once.
-    const auto allpass = [] (float alpha, float* state, float (&value)[Channels])
+    auto* left = samples[0];
+    auto* right = samples[Channels - 1];
+
+    // A short run of samples goes up both stages and through the shape, then down both
+    // stages. Within each half the samples depend on each other only through the allpass
+    // states, so the processor overlaps the two stages' cascades and successive samples,
+    // where a single pass per sample would wait on the whole chain of each.
+    constexpr size_t runLength = 16;
+    velder::Float4 shaped[2 * runLength];
+
+    for (size_t start = 0; start < numSamples; start += runLength)
     {
-        for (size_t c = 0; c < Channels; ++c)
+        const auto length = juce::jmin (runLength, numSamples - start);
+
+        for (size_t i = 0; i < length; ++i)
         {
-            const auto output = alpha * value[c] + state[c];
-            state[c] = value[c] - alpha * output;
-            value[c] = output;
-        }
-    };
-
-    float previous[Channels];
-    for (size_t c = 0; c < Channels; ++c)
-        previous[c] = stage.downDelay[c];
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        float even[Channels], odd[Channels];
-        for (size_t c = 0; c < Channels; ++c)
-            even[c] = odd[c] = samples[c][i];
-
-        for (size_t n = 0; n < upDirect; ++n)
-            allpass (upAlphas[n], upState + n * 2, even);
-        for (size_t n = upDirect; n < UpAllpasses; ++n)
-            allpass (upAlphas[n], upState + n * 2, odd);
-
-        for (size_t c = 0; c < Channels; ++c)
-        {
-            even[c] = shape (c, even[c]);
-            odd[c] = shape (c, odd[c]);
+            const auto n = start + i;
+            const auto twice = middleUp.process (velder::Float4 (left[n], right[n], left[n], right[n]));
+            shaped[2 * i] = shape (lastUp.process (twice.lowHalfTwice()));
+            shaped[2 * i + 1] = shape (lastUp.process (twice.highHalfTwice()));
         }
 
-        for (size_t n = 0; n < downDirect; ++n)
-            allpass (downAlphas[n], downState + n * 2, even);
-        for (size_t n = downDirect; n < DownAllpasses; ++n)
-            allpass (downAlphas[n], downState + n * 2, odd);
-
-        for (size_t c = 0; c < Channels; ++c)
+        for (size_t i = 0; i < length; ++i)
         {
-            samples[c][i] = (previous[c] + even[c]) * 0.5f;
-            previous[c] = odd[c];
+            const auto first = lastDecimator.next (lastDown.process (shaped[2 * i]));
+            const auto second = lastDecimator.next (lastDown.process (shaped[2 * i + 1]));
+            middleDecimator.write (middleDown.process (velder::Float4::joinLowHalves (first, second)), left + start + i, right + start + i);
         }
     }
 
-    for (size_t c = 0; c < Channels; ++c)
-        stage.downDelay[c] = previous[c];
+    middleUp.store (middle.up.state.data());
+    lastUp.store (last.up.state.data());
+    lastDown.store (last.down.state.data());
+    middleDown.store (middle.down.state.data());
+    lastDecimator.store (last.downDelay.data());
+    middleDecimator.store (middle.downDelay.data());
 
-    stage.up.snapStateToZero();
-    stage.down.snapStateToZero();
+    for (auto* stage : { &middle, &last })
+    {
+        stage->up.snapStateToZero();
+        stage->down.snapStateToZero();
+    }
 }
 
 template <typename Shape>
@@ -145,33 +155,35 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
         return;
 
     const auto channels = juce::jmin (block.getNumChannels(), numChannels);
-    auto& last = stages.back();
+    const auto& middle = stages[numStages - 2];
+    const auto& last = stages.back();
 
-    // The allpass counts this configuration's design gives its last stage; anything else
-    // takes the stored route, which computes the same.
-    if (last.up.numAllpasses != 4 || last.down.numAllpasses != 3)
+    // Any other design takes the stored route, which computes the same.
+    if ((size_t) middle.up.numAllpasses != middleUpAllpasses || (size_t) middle.down.numAllpasses != middleDownAllpasses
+        || (size_t) last.up.numAllpasses != lastUpAllpasses || (size_t) last.down.numAllpasses != lastDownAllpasses)
     {
         const auto up = processSamplesUp (block);
-        for (size_t c = 0; c < up.getNumChannels(); ++c)
+        auto* left = up.getChannelPointer (0);
+        auto* right = up.getChannelPointer (channels - 1);
+        for (size_t i = 0; i < up.getNumSamples(); i += 2)
         {
-            auto* samples = up.getChannelPointer (c);
-            for (size_t i = 0; i < up.getNumSamples(); ++i)
-                samples[i] = shape (c, samples[i]);
+            const auto shaped = shape (velder::Float4::loadInterleaved (left + i, right + i));
+            shaped.storeDeinterleaved (left + i, channels == 2 ? right + i : left + i);
         }
         processSamplesDown (block);
         return;
     }
 
-    processStagesUp (block, numStages - 1);
+    processStagesUp (block, numStages - 2);
 
-    auto& input = stages[numStages - 2].buffer;
+    auto& input = stages[numStages - 3].buffer;
     float* samples[numChannels] = { input.getWritePointer (0), input.getWritePointer (1) };
-    const auto numSamples = block.getNumSamples() << (numStages - 1);
+    const auto numSamples = block.getNumSamples() << (numStages - 2);
 
     if (channels == 1)
-        upShapeDownLastStage<4, 3, 1> (samples, numSamples, shape);
+        upShapeDownLastTwoStages<1> (samples, numSamples, shape);
     else
-        upShapeDownLastStage<4, 3, 2> (samples, numSamples, shape);
+        upShapeDownLastTwoStages<2> (samples, numSamples, shape);
 
-    processStagesDown (block, numStages - 2);
+    processStagesDown (block, numStages - 3);
 }

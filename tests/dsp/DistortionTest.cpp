@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -30,6 +33,86 @@ TEST (SoftClip, FollowsItsCurveAtTheKnownPoints)
     // The upper knee divides by 2 * (0.9 - 1.1) formed in single precision.
     const auto t = 1.0f - 0.9f;
     EXPECT_EQ (softClip (1.0f), t * t / (2.0f * (0.9f - 1.1f)) + t + 0.9f);
+}
+
+namespace
+{
+// The curve as first written, branch by branch: the branch-free softClip and its lanes
+// must give these bits for every input.
+float piecewiseSoftClip (float x)
+{
+    if (x <= -1.7f)
+        return -1.0f;
+    if (x < -0.3f)
+    {
+        const auto t = x + 0.3f;
+        return t * t / 2.8f + t - 0.3f;
+    }
+    if (x <= 0.9f)
+        return x;
+    if (x < 1.1f)
+    {
+        const auto t = x - 0.9f;
+        return t * t / (2.0f * (0.9f - 1.1f)) + t + 0.9f;
+    }
+    return 1.0f;
+}
+
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+template <typename Lanes>
+void expectLanesMatchPiecewise (const std::vector<float>& inputs)
+{
+    for (size_t i = 0; i + 4 <= inputs.size(); i += 4)
+    {
+        const auto out = velder::softClipCurve (Lanes (inputs[i], inputs[i + 1], inputs[i + 2], inputs[i + 3]));
+        const float lanes[] { out.template lane<0>(), out.template lane<1>(), out.template lane<2>(), out.template lane<3>() };
+        for (size_t lane = 0; lane < 4; ++lane)
+        {
+            const auto x = inputs[i + lane];
+            const auto expected = piecewiseSoftClip (x); // NaN fails every test and gives 1
+            ASSERT_EQ (bitsOf (lanes[lane]), bitsOf (expected)) << "x = " << x;
+            ASSERT_EQ (bitsOf (softClip (x)), bitsOf (expected)) << "x = " << x;
+        }
+    }
+}
+} // namespace
+
+TEST (SoftClip, EveryLaneGivesThePiecewiseCurvesBitsAndNaNGivesOne)
+{
+    std::vector<float> inputs { std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+                                0.0f, -0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest() };
+
+    // Every float within a few thousand steps of each joint, where the branches meet.
+    for (const auto joint : { -1.7f, -0.3f, 0.9f, 1.1f })
+    {
+        auto x = joint;
+        for (int i = 0; i < 4096; ++i)
+            x = std::nextafter (x, -10.0f);
+        for (int i = 0; i < 8192; ++i, x = std::nextafter (x, 10.0f))
+            inputs.push_back (x);
+    }
+
+    // A stride through all bit patterns, and a dense sweep of the curve itself.
+    for (std::uint64_t bits = 0; bits < (std::uint64_t { 1 } << 32); bits += 4099)
+        {
+        const auto pattern = static_cast<std::uint32_t> (bits);
+        float x;
+        std::memcpy (&x, &pattern, sizeof x);
+        inputs.push_back (x);
+    }
+    for (auto x = -2.5f; x < 2.5f; x += 1.0e-5f)
+        inputs.push_back (x);
+
+    expectLanesMatchPiecewise<velder::Float4> (inputs);
+    expectLanesMatchPiecewise<velder::Float4Portable> (inputs);
 }
 
 TEST (SoftClip, IsContinuousInValueAndSlopeAndStaysWithinTheLimits)

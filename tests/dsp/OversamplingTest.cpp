@@ -1,5 +1,6 @@
 // VelderOversampling must give juce::dsp::Oversampling's results to the bit.
 
+#include "framework/dsp/VelderDistortionMinimal.h"
 #include "framework/dsp/VelderOversampling.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,50 @@ struct OversamplingCase
     float level; // tiny levels exercise the snapping of states to zero
 };
 
-class OversamplingMatchesJuce : public ::testing::TestWithParam<OversamplingCase> {};
+// JUCE's oversampler and ours, fed the same random blocks: full and short ones, with a
+// reset of both halfway.
+class OversamplingMatchesJuce : public ::testing::TestWithParam<OversamplingCase>
+{
+protected:
+    void SetUp() override
+    {
+        reference.initProcessing ((size_t) GetParam().maximumBlock);
+        fast.initProcessing ((size_t) GetParam().maximumBlock);
+    }
+
+    /** Calls run (expectedBlock, actualBlock, blockIndex) with two copies of each input. */
+    template <typename Run>
+    void forEachBlock (unsigned seed, Run&& run)
+    {
+        const auto param = GetParam();
+        std::mt19937 generator (seed);
+        std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+        juce::AudioBuffer<float> input (param.channels, param.maximumBlock), expected, actual;
+
+        for (int block = 0; block < 12; ++block)
+        {
+            if (block == 6)
+            {
+                reference.reset();
+                fast.reset();
+            }
+
+            const auto numSamples = block % 3 == 2 ? param.maximumBlock / 3 + 1 : param.maximumBlock;
+            for (int channel = 0; channel < param.channels; ++channel)
+                for (int i = 0; i < numSamples; ++i)
+                    input.setSample (channel, i, param.level * distribution (generator));
+
+            expected.makeCopyOf (input);
+            actual.makeCopyOf (input);
+            auto expectedBlock = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) numSamples);
+            auto actualBlock = juce::dsp::AudioBlock<float> (actual).getSubBlock (0, (size_t) numSamples);
+            run (expectedBlock, actualBlock, block);
+        }
+    }
+
+    juce::dsp::Oversampling<float> reference { 2, 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    VelderOversampling fast;
+};
 
 // JUCE's later stages also run the unused second channel of a mono block; only the
 // channels that carry audio are compared.
@@ -33,37 +77,13 @@ void expectSameBits (const juce::dsp::AudioBlock<float>& expected, const juce::d
 
 TEST_P (OversamplingMatchesJuce, UpClipAndDownGiveTheSameBits)
 {
-    const auto param = GetParam();
-    juce::dsp::Oversampling<float> reference (2, 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    VelderOversampling fast;
-    reference.initProcessing ((size_t) param.maximumBlock);
-    fast.initProcessing ((size_t) param.maximumBlock);
+    const auto channels = (size_t) GetParam().channels;
 
-    std::mt19937 generator (7);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    juce::AudioBuffer<float> input (param.channels, param.maximumBlock), expected, actual;
-
-    for (int block = 0; block < 12; ++block)
+    forEachBlock (7, [&] (juce::dsp::AudioBlock<float>& expectedBlock, juce::dsp::AudioBlock<float>& actualBlock, int block)
     {
-        if (block == 6)
-        {
-            reference.reset();
-            fast.reset();
-        }
-
-        const auto numSamples = block % 3 == 2 ? param.maximumBlock / 3 + 1 : param.maximumBlock;
-        for (int channel = 0; channel < param.channels; ++channel)
-            for (int i = 0; i < numSamples; ++i)
-                input.setSample (channel, i, param.level * distribution (generator));
-
-        expected.makeCopyOf (input);
-        actual.makeCopyOf (input);
-        auto expectedBlock = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) numSamples);
-        auto actualBlock = juce::dsp::AudioBlock<float> (actual).getSubBlock (0, (size_t) numSamples);
-
         auto expectedUp = reference.processSamplesUp (expectedBlock);
         auto actualUp = fast.processSamplesUp (actualBlock);
-        expectSameBits (expectedUp, actualUp, (size_t) param.channels, block);
+        expectSameBits (expectedUp, actualUp, channels, block);
 
         // Something nonlinear in between, so the way down sees new content.
         for (auto* up : { &expectedUp, &actualUp })
@@ -73,8 +93,28 @@ TEST_P (OversamplingMatchesJuce, UpClipAndDownGiveTheSameBits)
 
         reference.processSamplesDown (expectedBlock);
         fast.processSamplesDown (actualBlock);
-        expectSameBits (expectedBlock, actualBlock, (size_t) param.channels, block);
-    }
+        expectSameBits (expectedBlock, actualBlock, channels, block);
+    });
+}
+
+TEST_P (OversamplingMatchesJuce, FusedUpShapeAndDownGiveTheSameBits)
+{
+    // The fused route against JUCE's up, a per-sample curve on the stored 8-times block,
+    // and down.
+    const auto channels = (size_t) GetParam().channels;
+    const auto gain = 1.0f / GetParam().level; // drives the curve into both knees at any level
+
+    forEachBlock (11, [&] (juce::dsp::AudioBlock<float>& expectedBlock, juce::dsp::AudioBlock<float>& actualBlock, int block)
+    {
+        auto expectedUp = reference.processSamplesUp (expectedBlock);
+        for (size_t channel = 0; channel < expectedUp.getNumChannels(); ++channel)
+            for (size_t i = 0; i < expectedUp.getNumSamples(); ++i)
+                expectedUp.setSample ((int) channel, (int) i, softClip (gain * expectedUp.getSample ((int) channel, (int) i)));
+        reference.processSamplesDown (expectedBlock);
+
+        fast.processSamplesUpShapedDown (actualBlock, [gain] (velder::Float4 x) { return velder::softClipCurve (velder::Float4 (gain) * x); });
+        expectSameBits (expectedBlock, actualBlock, channels, block);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P (ChannelsBlocksAndLevels, OversamplingMatchesJuce,
