@@ -53,7 +53,10 @@ TEST_P (LargestWindowTest, StaysOnTheScreenAndItsCornerCanMakeItSmaller)
     // As far towards the screen's bottom-right corner as a pointer goes.
     app.dragOnScreen (resizeGrip (app, screen.scale), screenArea.getBottomRight() - juce::Point<int> (1, 1));
     app.parkPointer();
-    app.settledCapture (currentTestName() + "-largest");
+    // Waiting for the expected picture also wakes a slow app whose pointer events are stuck.
+    const auto capped = static_cast<int> (0.95 * screen.height - 3 * screen.scale);
+    app.settledCapture (currentTestName() + "-largest",
+                        [capped] (const juce::Image& picture) { return picture.getHeight() >= capped; });
     const auto largest = app.windowArea();
 
     EXPECT_TRUE (screenArea.contains (largest)) << largest.toString() << " on " << screenArea.toString();
@@ -64,9 +67,11 @@ TEST_P (LargestWindowTest, StaysOnTheScreenAndItsCornerCanMakeItSmaller)
     const auto grip = resizeGrip (app, screen.scale);
     app.dragOnScreen (grip, grip - juce::Point<int> (100, 100) * screen.scale);
     app.parkPointer();
-    app.settledCapture (currentTestName() + "-smaller");
+    const auto smaller = largest.getHeight() - 50 * screen.scale;
+    app.settledCapture (currentTestName() + "-smaller",
+                        [smaller] (const juce::Image& picture) { return picture.getHeight() < smaller; });
 
-    EXPECT_LT (app.windowArea().getHeight(), largest.getHeight() - 50 * screen.scale) << "the corner no longer makes it smaller";
+    EXPECT_LT (app.windowArea().getHeight(), smaller) << "the corner no longer makes it smaller";
     EXPECT_TRUE (screenArea.contains (app.windowArea()));
     EXPECT_TRUE (app.isRunning());
 }
