@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
  #define VELDER_FLOAT4_SSE2 1
@@ -24,6 +26,12 @@ struct Float4Portable
     Float4Portable() noexcept : lanes {} {}
     Float4Portable (float all) noexcept : lanes { all, all, all, all } {} // NOLINT: broadcast on purpose
     Float4Portable (float a, float b, float c, float d) noexcept : lanes { a, b, c, d } {}
+
+    /** Four consecutive floats, any alignment. */
+    static Float4Portable load (const float* source) noexcept { return { source[0], source[1], source[2], source[3] }; }
+    void store (float* destination) const noexcept { std::copy_n (lanes, 4, destination); }
+    static Float4Portable loadAligned (const float* source) noexcept { return load (source); }
+    void storeAligned (float* destination) const noexcept { store (destination); }
 
     /** [left[0], right[0], left[1], right[1]] */
     static Float4Portable loadInterleaved (const float* left, const float* right) noexcept
@@ -106,6 +114,12 @@ struct Float4Sse2
     Float4Sse2 (float all) noexcept : v (_mm_set1_ps (all)) {} // NOLINT: broadcast on purpose
     Float4Sse2 (float a, float b, float c, float d) noexcept : v (_mm_setr_ps (a, b, c, d)) {}
 
+    static Float4Sse2 load (const float* source) noexcept { return _mm_loadu_ps (source); }
+    void store (float* destination) const noexcept { _mm_storeu_ps (destination, v); }
+    /** As load and store, for 16-byte aligned addresses only; loads can then fold into arithmetic. */
+    static Float4Sse2 loadAligned (const float* source) noexcept { return _mm_load_ps (source); }
+    void storeAligned (float* destination) const noexcept { _mm_store_ps (destination, v); }
+
     static Float4Sse2 loadInterleaved (const float* left, const float* right) noexcept
     {
         const auto l = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (left)));
@@ -163,6 +177,11 @@ struct Float4Neon
         const float values[4] { a, b, c, d };
         v = vld1q_f32 (values);
     }
+
+    static Float4Neon load (const float* source) noexcept { return vld1q_f32 (source); }
+    void store (float* destination) const noexcept { vst1q_f32 (destination, v); }
+    static Float4Neon loadAligned (const float* source) noexcept { return vld1q_f32 (source); }
+    void storeAligned (float* destination) const noexcept { vst1q_f32 (destination, v); }
 
     static Float4Neon loadInterleaved (const float* left, const float* right) noexcept
     {
