@@ -269,22 +269,36 @@ void VelderConvolution::convolvePart (size_t channel, float* samples, size_t sta
     std::copy_n (partition, partitionLength, buffer + partitionLength);
     fft->performRealOnlyForwardTransform (buffer, true);
 
-    if (completes)
-    {
-        auto* current = currentSpectra.data() + channel * spectrumSize;
-        for (size_t k = 0; k < numBins; ++k)
-        {
-            current[k] = buffer[2 * k];
-            current[binStride + k] = buffer[2 * k + 1];
-        }
-    }
-
-    // The head's product plus the pending spectrum, interleaved again for the inverse.
+    // Keeps FFT [0, x_j] when the partition completes, and adds the head's product to the
+    // pending spectrum, interleaved again for the inverse: four bins at a time, each lane
+    // the scalar expression.
+    using velder::Float4;
+    auto* current = currentSpectra.data() + channel * spectrumSize;
     const auto* add = pending.data() + channel * spectrumSize;
-    for (size_t k = 0; k < numBins; ++k)
+    const auto vectorBins = numBins & ~size_t (3);
+    for (size_t k = 0; k < vectorBins; k += 4)
+    {
+        Float4 re, im;
+        Float4::loadPairs (buffer + 2 * k, re, im);
+        if (completes)
+        {
+            re.storeAligned (current + k);
+            im.storeAligned (current + binStride + k);
+        }
+        const auto hRe = Float4::loadAligned (head + k), hIm = Float4::loadAligned (head + binStride + k);
+        Float4::storePairs (Float4::loadAligned (add + k) + hRe * re - hIm * im,
+                            Float4::loadAligned (add + binStride + k) + hRe * im + hIm * re,
+                            buffer + 2 * k);
+    }
+    for (size_t k = vectorBins; k < numBins; ++k)
     {
         const auto re = buffer[2 * k];
         const auto im = buffer[2 * k + 1];
+        if (completes)
+        {
+            current[k] = re;
+            current[binStride + k] = im;
+        }
         buffer[2 * k] = add[k] + head[k] * re - head[binStride + k] * im;
         buffer[2 * k + 1] = add[binStride + k] + head[k] * im + head[binStride + k] * re;
     }
