@@ -10,9 +10,11 @@
     Its cost does not depend on the host's announced block size: it works in partitions
     whose length follows from the response's (128 samples for the 2205-sample responses at
     44.1 or 48 kHz), transforms each call's new samples together with the partly filled
-    partition, and runs the rest of the response once per completed partition. Both channels share one set of response spectra. Everything is built on the
-    calling thread by prepare() and loadImpulseResponse(); there are no background threads,
-    and process() never allocates, locks or waits.
+    partition, and runs the rest of the response once per completed partition. Both channels
+    share one set of response spectra and advance together, one pass over those spectra
+    serving both; a channel left out of some blocks comes back with a history of silence.
+    Everything is built on the calling thread by prepare() and loadImpulseResponse(); there
+    are no background threads, and process() never allocates, locks or waits.
 
     Before the first preparation, and while no response is loaded, it passes audio through
     unchanged. */
