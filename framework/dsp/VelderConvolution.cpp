@@ -1,5 +1,8 @@
 #include "framework/dsp/VelderConvolution.h"
 
+#include "framework/dsp/VelderFloat4.h"
+#include "framework/dsp/VelderSpectrumProducts.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <array>
@@ -99,32 +102,6 @@ juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& response, do
 }
 } // namespace
 
-struct VelderConvolution::ChannelState
-{
-    std::vector<float> partition;       // the partition being filled, zeros after `filled`
-    size_t filled = 0;
-    std::vector<float> pending;         // the spectrum every call of this partition adds
-    std::vector<float> previousHalf;    // FFT [x_(j-1), 0]
-    std::vector<float> windows;         // X_j, X_(j-1), ... : numPartitions - 1 spectra, a ring
-    size_t newestWindow = 0;
-
-    void allocate (size_t partitionLength, size_t spectrumSize, size_t numPartitions)
-    {
-        partition.assign (partitionLength, 0.0f);
-        pending.assign (spectrumSize, 0.0f);
-        previousHalf.assign (spectrumSize, 0.0f);
-        windows.assign ((numPartitions - 1) * spectrumSize, 0.0f);
-    }
-
-    void clear() noexcept
-    {
-        for (auto* v : { &partition, &pending, &previousHalf, &windows })
-            std::fill (v->begin(), v->end(), 0.0f);
-        filled = 0;
-        newestWindow = 0;
-    }
-};
-
 VelderConvolution::VelderConvolution() = default;
 
 VelderConvolution::~VelderConvolution() = default;
@@ -190,7 +167,6 @@ void VelderConvolution::build()
     const auto transformLength = 2 * partitionLength;
     fft = std::make_unique<juce::dsp::FFT> (juce::roundToInt (std::log2 (transformLength)));
     transformBuffer.assign (2 * transformLength, 0.0f);
-    currentSpectrum.assign (spectrumSize, 0.0f);
     responseSpectra.assign (numPartitions * spectrumSize, 0.0f);
 
     for (size_t p = 0; p < numPartitions; ++p)
@@ -210,9 +186,12 @@ void VelderConvolution::build()
     }
 
     partitionInputs.assign (numPartitions, nullptr);
-    channels.resize (maxChannels);
-    for (auto& channel : channels)
-        channel.allocate (partitionLength, spectrumSize, numPartitions);
+    eightLanes = velder::eightLanesAvailable();
+    partitions.assign (maxChannels * partitionLength, 0.0f);
+    for (auto* spectra : { &currentSpectra, &pending, &previousHalves })
+        spectra->assign (maxChannels * spectrumSize, 0.0f);
+    windows.assign ((numPartitions - 1) * maxChannels * spectrumSize, 0.0f);
+    jassert (reinterpret_cast<uintptr_t> (responseSpectra.data()) % 16 == 0);   // as every vector's
 
     responseLength = static_cast<int> (length);
     reset();
@@ -220,8 +199,25 @@ void VelderConvolution::build()
 
 void VelderConvolution::reset() noexcept
 {
-    for (auto& channel : channels)
-        channel.clear();
+    clearChannels (0, maxChannels);
+    filled = 0;
+    newestWindow = 0;
+    channelsInUse = maxChannels;
+}
+
+void VelderConvolution::clearChannels (size_t first, size_t end) noexcept
+{
+    if (responseLength == 0)
+        return;
+
+    std::fill (partitions.data() + first * partitionLength, partitions.data() + end * partitionLength, 0.0f);
+    for (auto* spectra : { &currentSpectra, &pending, &previousHalves })
+        std::fill (spectra->data() + first * spectrumSize, spectra->data() + end * spectrumSize, 0.0f);
+    for (size_t slot = 0; slot + 1 < numPartitions; ++slot)
+    {
+        auto* window = windows.data() + slot * maxChannels * spectrumSize;
+        std::fill (window + first * spectrumSize, window + end * spectrumSize, 0.0f);
+    }
 }
 
 void VelderConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
@@ -230,108 +226,133 @@ void VelderConvolution::process (const juce::dsp::ProcessContextReplacing<float>
         return;
 
     const auto& block = context.getOutputBlock();
-    const auto numChannels = std::min (block.getNumChannels(), channels.size());
+    const auto numChannels = std::min (block.getNumChannels(), maxChannels);
+    if (numChannels == 0)
+        return;
 
-    for (size_t channel = 0; channel < numChannels; ++channel)
-        processChannel (channels[channel], block.getChannelPointer (channel), block.getNumSamples());
-}
+    // A channel left out of earlier blocks starts again from silence.
+    if (numChannels > channelsInUse)
+        clearChannels (channelsInUse, numChannels);
+    channelsInUse = numChannels;
 
-void VelderConvolution::processChannel (ChannelState& state, float* samples, size_t numSamples) noexcept
-{
-    auto* buffer = transformBuffer.data();
-    const auto* head = responseSpectra.data();
-
+    const auto numSamples = block.getNumSamples();
     for (size_t done = 0; done < numSamples;)
     {
-        const auto start = state.filled;
+        const auto start = filled;
         const auto count = std::min (numSamples - done, partitionLength - start);
-        std::copy_n (samples + done, count, state.partition.data() + start);
-
-        std::fill_n (buffer, partitionLength, 0.0f);
-        std::copy_n (state.partition.data(), partitionLength, buffer + partitionLength);
-        fft->performRealOnlyForwardTransform (buffer, true);
-
         const auto completes = start + count == partitionLength;
-        if (completes)
-            for (size_t k = 0; k < numBins; ++k)
-            {
-                currentSpectrum[k] = buffer[2 * k];
-                currentSpectrum[binStride + k] = buffer[2 * k + 1];
-            }
 
-        // The head's product plus the pending spectrum, interleaved again for the inverse.
-        const auto* pending = state.pending.data();
-        for (size_t k = 0; k < numBins; ++k)
-        {
-            const auto re = buffer[2 * k];
-            const auto im = buffer[2 * k + 1];
-            buffer[2 * k] = pending[k] + head[k] * re - head[binStride + k] * im;
-            buffer[2 * k + 1] = pending[binStride + k] + head[k] * im + head[binStride + k] * re;
-        }
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            convolvePart (channel, block.getChannelPointer (channel) + done, start, count, completes);
 
-        fft->performRealOnlyInverseTransform (buffer);
-        std::copy_n (buffer + partitionLength + start, count, samples + done);
-
-        state.filled += count;
+        filled += count;
         done += count;
 
         if (completes)
-            finishPartition (state);
+        {
+            if (numChannels == 2)
+                finishPartition<2>();
+            else
+                finishPartition<1>();
+        }
     }
 }
 
-void VelderConvolution::finishPartition (ChannelState& state) noexcept
+void VelderConvolution::convolvePart (size_t channel, float* samples, size_t start, size_t count, bool completes) noexcept
 {
-    // X_j = FFT [x_(j-1), 0] + FFT [0, x_j]; the new FFT [x_j, 0] negates FFT [0, x_j]'s odd bins.
-    const auto numWindows = numPartitions - 1;
-    auto* previous = state.previousHalf.data();
-    const auto* current = currentSpectrum.data();
+    auto* buffer = transformBuffer.data();
+    const auto* head = responseSpectra.data();
+    auto* partition = partitions.data() + channel * partitionLength;
 
-    if (numWindows > 0)
+    std::copy_n (samples, count, partition + start);
+    std::fill_n (buffer, partitionLength, 0.0f);
+    std::copy_n (partition, partitionLength, buffer + partitionLength);
+    fft->performRealOnlyForwardTransform (buffer, true);
+
+    // Keeps FFT [0, x_j] when the partition completes, and adds the head's product to the
+    // pending spectrum, interleaved again for the inverse: four bins at a time, each lane
+    // the scalar expression.
+    using velder::Float4;
+    auto* current = currentSpectra.data() + channel * spectrumSize;
+    const auto* add = pending.data() + channel * spectrumSize;
+    const auto vectorBins = numBins & ~size_t (3);
+    for (size_t k = 0; k < vectorBins; k += 4)
     {
-        state.newestWindow = (state.newestWindow + 1) % numWindows;
-        auto* window = state.windows.data() + state.newestWindow * spectrumSize;
-        for (size_t k = 0; k < spectrumSize; ++k)
-            window[k] = previous[k] + current[k];
+        Float4 re, im;
+        Float4::loadPairs (buffer + 2 * k, re, im);
+        if (completes)
+        {
+            re.storeAligned (current + k);
+            im.storeAligned (current + binStride + k);
+        }
+        const auto hRe = Float4::loadAligned (head + k), hIm = Float4::loadAligned (head + binStride + k);
+        Float4::storePairs (Float4::loadAligned (add + k) + hRe * re - hIm * im,
+                            Float4::loadAligned (add + binStride + k) + hRe * im + hIm * re,
+                            buffer + 2 * k);
+    }
+    for (size_t k = vectorBins; k < numBins; ++k)
+    {
+        const auto re = buffer[2 * k];
+        const auto im = buffer[2 * k + 1];
+        if (completes)
+        {
+            current[k] = re;
+            current[binStride + k] = im;
+        }
+        buffer[2 * k] = add[k] + head[k] * re - head[binStride + k] * im;
+        buffer[2 * k + 1] = add[binStride + k] + head[k] * im + head[binStride + k] * re;
     }
 
-    for (size_t k = 0; k < spectrumSize; k += 2)
+    fft->performRealOnlyInverseTransform (buffer);
+    std::copy_n (buffer + partitionLength + start, count, samples);
+}
+
+template <size_t numChannels>
+void VelderConvolution::finishPartition() noexcept
+{
+    using velder::Float4;
+    const auto numWindows = numPartitions - 1;
+    const auto slotSize = maxChannels * spectrumSize;
+    if (numWindows > 0)
+        newestWindow = (newestWindow + 1) % numWindows;
+
+    // X_j = FFT [x_(j-1), 0] + FFT [0, x_j]; the new FFT [x_j, 0] negates FFT [0, x_j]'s odd bins
+    // (binStride is even, so the imaginary parts' odd bins are odd indices too).
+    const Float4 oddBinsNegated (1.0f, -1.0f, 1.0f, -1.0f);
+    for (size_t channel = 0; channel < numChannels; ++channel)
     {
-        previous[k] = current[k];
-        previous[k + 1] = -current[k + 1];
+        auto* previous = previousHalves.data() + channel * spectrumSize;
+        const auto* current = currentSpectra.data() + channel * spectrumSize;
+        auto* window = numWindows > 0 ? windows.data() + newestWindow * slotSize + channel * spectrumSize : nullptr;
+        for (size_t k = 0; k < spectrumSize; k += 4)
+        {
+            const auto x = Float4::loadAligned (current + k);
+            if (window != nullptr)
+                (Float4::loadAligned (previous + k) + x).storeAligned (window + k);
+            (x * oddBinsNegated).storeAligned (previous + k);
+        }
     }
 
     // The next partition's pending spectrum: H_0 · FFT [x_j, 0] + sum over p >= 1 of H_p · X_(j+1-p).
-    // Bins in groups that stay in registers across all partitions.
     auto* inputs = partitionInputs.data();
-    inputs[0] = previous;
-    auto index = state.newestWindow;
+    inputs[0] = previousHalves.data();
+    auto index = newestWindow;
     for (size_t p = 1; p < numPartitions; ++p)
     {
-        inputs[p] = state.windows.data() + index * spectrumSize;
+        inputs[p] = windows.data() + index * slotSize;
         index = index == 0 ? numWindows - 1 : index - 1;
     }
 
-    constexpr size_t group = 8;   // binStride is a multiple
-    for (size_t k0 = 0; k0 < binStride; k0 += group)
-    {
-        float re[group] = {}, im[group] = {};
-        for (size_t p = 0; p < numPartitions; ++p)
-        {
-            const auto* hRe = responseSpectra.data() + p * spectrumSize + k0;
-            const auto* hIm = hRe + binStride;
-            const auto* xRe = inputs[p] + k0;
-            const auto* xIm = xRe + binStride;
-            for (size_t k = 0; k < group; ++k)
-            {
-                re[k] += hRe[k] * xRe[k] - hIm[k] * xIm[k];
-                im[k] += hRe[k] * xIm[k] + hIm[k] * xRe[k];
-            }
-        }
-        std::copy_n (re, group, state.pending.data() + k0);
-        std::copy_n (im, group, state.pending.data() + binStride + k0);
-    }
+    velder::SpectrumProducts products;
+    products.responses = responseSpectra.data();
+    products.inputs = inputs;
+    products.sums = pending.data();
+    products.numPartitions = numPartitions;
+    products.binStride = binStride;
+    products.spectrumSize = spectrumSize;
+    products.numChannels = numChannels;
+    velder::multiplyAccumulate (products, eightLanes);
 
-    std::fill (state.partition.begin(), state.partition.end(), 0.0f);
-    state.filled = 0;
+    std::fill_n (partitions.data(), numChannels * partitionLength, 0.0f);
+    filled = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
  #define VELDER_FLOAT4_SSE2 1
@@ -24,6 +26,32 @@ struct Float4Portable
     Float4Portable() noexcept : lanes {} {}
     Float4Portable (float all) noexcept : lanes { all, all, all, all } {} // NOLINT: broadcast on purpose
     Float4Portable (float a, float b, float c, float d) noexcept : lanes { a, b, c, d } {}
+
+    /** Four consecutive floats, any alignment. */
+    static Float4Portable load (const float* source) noexcept { return { source[0], source[1], source[2], source[3] }; }
+    void store (float* destination) const noexcept { std::copy_n (lanes, 4, destination); }
+    static Float4Portable loadAligned (const float* source) noexcept { return load (source); }
+    void storeAligned (float* destination) const noexcept { store (destination); }
+
+    /** Eight floats in pairs (complex numbers) split into their first and second members. */
+    static void loadPairs (const float* pairs, Float4Portable& first, Float4Portable& second) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            first.lanes[i] = pairs[2 * i];
+            second.lanes[i] = pairs[2 * i + 1];
+        }
+    }
+
+    /** The inverse of loadPairs. */
+    static void storePairs (Float4Portable first, Float4Portable second, float* pairs) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            pairs[2 * i] = first.lanes[i];
+            pairs[2 * i + 1] = second.lanes[i];
+        }
+    }
 
     /** [left[0], right[0], left[1], right[1]] */
     static Float4Portable loadInterleaved (const float* left, const float* right) noexcept
@@ -106,6 +134,25 @@ struct Float4Sse2
     Float4Sse2 (float all) noexcept : v (_mm_set1_ps (all)) {} // NOLINT: broadcast on purpose
     Float4Sse2 (float a, float b, float c, float d) noexcept : v (_mm_setr_ps (a, b, c, d)) {}
 
+    static Float4Sse2 load (const float* source) noexcept { return _mm_loadu_ps (source); }
+    void store (float* destination) const noexcept { _mm_storeu_ps (destination, v); }
+    /** As load and store, for 16-byte aligned addresses only; loads can then fold into arithmetic. */
+    static Float4Sse2 loadAligned (const float* source) noexcept { return _mm_load_ps (source); }
+    void storeAligned (float* destination) const noexcept { _mm_store_ps (destination, v); }
+
+    static void loadPairs (const float* pairs, Float4Sse2& first, Float4Sse2& second) noexcept
+    {
+        const auto low = _mm_loadu_ps (pairs), high = _mm_loadu_ps (pairs + 4);
+        first = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        second = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+
+    static void storePairs (Float4Sse2 first, Float4Sse2 second, float* pairs) noexcept
+    {
+        _mm_storeu_ps (pairs, _mm_unpacklo_ps (first.v, second.v));
+        _mm_storeu_ps (pairs + 4, _mm_unpackhi_ps (first.v, second.v));
+    }
+
     static Float4Sse2 loadInterleaved (const float* left, const float* right) noexcept
     {
         const auto l = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (left)));
@@ -162,6 +209,23 @@ struct Float4Neon
     {
         const float values[4] { a, b, c, d };
         v = vld1q_f32 (values);
+    }
+
+    static Float4Neon load (const float* source) noexcept { return vld1q_f32 (source); }
+    void store (float* destination) const noexcept { vst1q_f32 (destination, v); }
+    static Float4Neon loadAligned (const float* source) noexcept { return vld1q_f32 (source); }
+    void storeAligned (float* destination) const noexcept { vst1q_f32 (destination, v); }
+
+    static void loadPairs (const float* pairs, Float4Neon& first, Float4Neon& second) noexcept
+    {
+        const auto both = vld2q_f32 (pairs);
+        first = both.val[0];
+        second = both.val[1];
+    }
+
+    static void storePairs (Float4Neon first, Float4Neon second, float* pairs) noexcept
+    {
+        vst2q_f32 (pairs, float32x4x2_t { { first.v, second.v } });
     }
 
     static Float4Neon loadInterleaved (const float* left, const float* right) noexcept

@@ -1,7 +1,8 @@
 // VelderConvolution against a direct convolution in double precision: responses shorter
 // than, as long as and longer than one partition (128 samples for these lengths), one
 // that needs longer partitions, calls of any size (one sample, across
-// partition edges, many partitions at once), one or two channels, and reset.
+// partition edges, many partitions at once), one or two channels, reset, and a channel left
+// out of some blocks.
 
 #include "framework/dsp/VelderConvolution.h"
 
@@ -121,6 +122,56 @@ INSTANTIATE_TEST_SUITE_P (ResponsesAndCalls, ConvolutionMatchesDirect,
                               return std::to_string (testInfo.param.responseLength) + "taps_" + std::to_string (testInfo.param.channels) + "ch_"
                                    + std::to_string (testInfo.index);
                           });
+
+// The channels share the partition position: a channel left out of some blocks (a mono block
+// in a stereo stream) comes back mid-partition with the history of silence, while the other
+// channel goes on undisturbed.
+TEST (Convolution, AChannelLeftOutComesBackFromSilence)
+{
+    const auto file = responseFile (2205, 3);
+    const auto h = normalisedResponse (file);
+    constexpr int length = 2000, block = 100, monoFrom = 500, stereoAgainFrom = 1000;
+
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    juce::AudioBuffer<float> input (2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            input.setSample (channel, i, uniform (random));
+
+    VelderConvolution convolution;
+    convolution.loadImpulseResponse (file.getData(), file.getSize());
+    convolution.prepare ({ rate, 4096, 2 });
+
+    auto output = input;
+    for (int start = 0; start < length; start += block)
+    {
+        const size_t channels = start >= monoFrom && start < stereoAgainFrom ? 1 : 2;
+        juce::dsp::AudioBlock<float> part (output.getArrayOfWritePointers(), channels, static_cast<size_t> (start), block);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (part));
+    }
+
+    const auto direct = [&] (int channel, int i, int from)
+    {
+        double sum = 0;
+        for (int k = 0; k <= i - from && k < static_cast<int> (h.size()); ++k)
+            sum += h[(size_t) k] * input.getSample (channel, i - k);
+        return sum;
+    };
+
+    double worst = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        worst = std::max (worst, std::abs (direct (0, i, 0) - output.getSample (0, i)));
+        if (i < monoFrom)
+            worst = std::max (worst, std::abs (direct (1, i, 0) - output.getSample (1, i)));
+        else if (i < stereoAgainFrom)
+            ASSERT_EQ (output.getSample (1, i), input.getSample (1, i)) << i;
+        else
+            worst = std::max (worst, std::abs (direct (1, i, stereoAgainFrom) - output.getSample (1, i)));
+    }
+    EXPECT_LT (worst, 2.0e-6);
+}
 
 TEST (Convolution, PassesAudioUnchangedUntilPreparedWithAResponse)
 {
