@@ -131,8 +131,8 @@ bool StandaloneApp::xdotool (const std::vector<std::string>& args, int timeoutMs
 void StandaloneApp::click (juce::Point<float> editorPoint)
 {
     const auto point = onScreen (editorPoint);
-    // A hand rests on a point before pressing: JUCE 8 drops a press that comes with the move
-    // to it, and a press and release that come together.
+    // A hand rests on a point before pressing and holds the press a moment: JUCE 8 misses
+    // a click sent in the same instant as the move to it.
     xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y),
                "sleep", "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1" });
 }
