@@ -131,7 +131,10 @@ bool StandaloneApp::xdotool (const std::vector<std::string>& args, int timeoutMs
 void StandaloneApp::click (juce::Point<float> editorPoint)
 {
     const auto point = onScreen (editorPoint);
-    xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y), "click", "1" });
+    // A hand rests on a point before pressing and holds the press a moment: JUCE 8 misses
+    // a click sent in the same instant as the move to it.
+    xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y),
+               "sleep", "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1" });
 }
 
 void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
@@ -148,7 +151,7 @@ void StandaloneApp::dragOnScreen (juce::Point<int> from, juce::Point<int> to)
 {
     const auto start = from.toFloat();
     const auto end = to.toFloat();
-    std::vector<std::string> steps { "mousemove", "--sync", number (start.x), number (start.y), "mousedown", "1" };
+    std::vector<std::string> steps { "mousemove", "--sync", number (start.x), number (start.y), "sleep", "0.05", "mousedown", "1" };
 
     // A hand moves through the points between, and JUCE sees each of them.
     constexpr int stepCount = 8;

@@ -25,7 +25,11 @@ TEST (Fonts, ThirteenFontsWithTheirWeightAndKerning)
     };
     EXPECT_EQ (sizeof (VelderFonts), 13 * sizeof (juce::Font));
 
+#if JUCE_MAJOR_VERSION >= 8
+    const auto defaultHeight = juce::Font (juce::FontOptions {}).getHeight();
+#else
     const auto defaultHeight = juce::Font().getHeight();
+#endif
     for (const auto& entry : table)
     {
         SCOPED_TRACE (entry.name);

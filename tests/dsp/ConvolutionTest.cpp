@@ -4,6 +4,7 @@
 // partition edges, many partitions at once), one or two channels, reset, and a channel left
 // out of some blocks.
 
+#include "framework/AudioFormatCompat.h"
 #include "framework/dsp/VelderConvolution.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -27,8 +28,9 @@ juce::MemoryBlock responseFile (int length, unsigned seed)
 
     juce::MemoryBlock file;
     {
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            new juce::MemoryOutputStream (file, false), rate, 1, 32, {}, 0));
+        juce::WavAudioFormat wav;
+        auto stream = std::make_unique<juce::MemoryOutputStream> (file, false);
+        auto writer = AudioFormatCompat::createWriter (wav, stream, rate, 1, 32);
         writer->writeFromAudioSampleBuffer (response, 0, length);
     }
     return file;

@@ -5,6 +5,7 @@
 // larger than announced break both formats' contracts, and JUCE's VST3 wrapper overruns
 // its buffers on them before the plug-in sees the block; the processor's own tests cover
 // such blocks.)
+#include "framework/AudioFormatCompat.h"
 #include "tests/host/HostedPlugin.h"
 #include "tests/support/SystemMessageQueue.h"
 
@@ -113,8 +114,9 @@ juce::AudioBuffer<float> renderInProcess (const juce::AudioBuffer<float>& input,
 {
     const juce::TemporaryFile in (".wav"), out (".wav");
     {
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            in.getFile().createOutputStream().release(), sampleRate, static_cast<unsigned> (input.getNumChannels()), 32, {}, 0));
+        juce::WavAudioFormat wav;
+        auto stream = in.getFile().createOutputStream();
+        auto writer = AudioFormatCompat::createWriter (wav, stream, sampleRate, input.getNumChannels(), 32);
         if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (input, 0, input.getNumSamples()))
             return {};
     }

@@ -1,3 +1,5 @@
+#include "framework/AudioFormatCompat.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -42,8 +44,9 @@ juce::File writeWav (const juce::File& file, int channels, double rate, int samp
         for (int i = 0; i < samples; ++i)
             buffer.setSample (c, i, 0.25f * std::sin (0.05f * static_cast<float> (i * (c + 1))));
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        file.createOutputStream().release(), rate, static_cast<unsigned int> (channels), bits, {}, 0));
+    juce::WavAudioFormat wav;
+    auto stream = file.createOutputStream();
+    auto writer = AudioFormatCompat::createWriter (wav, stream, rate, channels, bits);
     writer->writeFromAudioSampleBuffer (buffer, 0, samples);
     return file;
 }

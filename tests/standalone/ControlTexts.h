@@ -11,11 +11,21 @@ inline juce::StringArray itemTexts (const juce::ComboBox& box)
     return texts;
 }
 
+/** A list box's model; JUCE 7.0.6 renamed getModel, deprecating the old name. */
+inline juce::ListBoxModel& modelOf (const juce::ListBox& list)
+{
+#if JUCE_MAJOR_VERSION * 10000 + JUCE_MINOR_VERSION * 100 + JUCE_BUILDNUMBER >= 70006
+    return *list.getListBoxModel();
+#else
+    return *list.getModel();
+#endif
+}
+
 /** What a list box's rows show, as its model names them. */
 inline juce::StringArray rowNames (juce::ListBox& list)
 {
     juce::StringArray names;
-    for (int row = 0; row < list.getModel()->getNumRows(); ++row)
-        names.add (list.getModel()->getNameForRow (row));
+    for (int row = 0; row < modelOf (list).getNumRows(); ++row)
+        names.add (modelOf (list).getNameForRow (row));
     return names;
 }

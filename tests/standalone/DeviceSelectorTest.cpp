@@ -495,7 +495,7 @@ TEST (DeviceSelectorOnThisMachine, ShowsTheRealManagersTypesAndDevice)
     }
 
     // The MIDI rows list what the system offers.
-    EXPECT_EQ (selector.midiInputsList->getModel()->getNumRows(), juce::MidiInput::getAvailableDevices().size());
+    EXPECT_EQ (modelOf (*selector.midiInputsList).getNumRows(), juce::MidiInput::getAvailableDevices().size());
     EXPECT_EQ (selector.midiOutputSelector->getNumItems(), juce::MidiOutput::getAvailableDevices().size() + 1);
 }
 } // namespace

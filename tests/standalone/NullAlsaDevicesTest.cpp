@@ -51,7 +51,7 @@ TEST (DeviceSelectorOnAlsa, ChoosingADeviceRateOrChannelReopensTheRealDevice)
     auto& outputs = *panel->outputDeviceDropDown;
     EXPECT_EQ (itemTexts (outputs), juce::StringArray ({ "Null Stereo Output", "Studio Null Interface", "<< none >>" }));
     EXPECT_EQ (outputs.getText(), "Null Stereo Output");
-    EXPECT_EQ (panel->outputChanList->getModel()->getNumRows(), 2);
+    EXPECT_EQ (modelOf (*panel->outputChanList).getNumRows(), 2);
 
     outputs.setSelectedId (2, juce::sendNotificationSync);
     manager.dispatchPendingMessages();
@@ -60,8 +60,8 @@ TEST (DeviceSelectorOnAlsa, ChoosingADeviceRateOrChannelReopensTheRealDevice)
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (manager.getAudioDeviceSetup().outputDeviceName, "Studio Null Interface");
     EXPECT_EQ (device->getOutputChannelNames().size(), 4);
-    EXPECT_EQ (panel->outputChanList->getModel()->getNumRows(), 4);
-    EXPECT_EQ (panel->outputChanList->getModel()->getNameForRow (3), "4");
+    EXPECT_EQ (modelOf (*panel->outputChanList).getNumRows(), 4);
+    EXPECT_EQ (modelOf (*panel->outputChanList).getNameForRow (3), "4");
 
     panel->sampleRateDropDown->setSelectedId (48000, juce::sendNotificationSync);
     manager.dispatchPendingMessages();

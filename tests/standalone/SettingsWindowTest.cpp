@@ -1,3 +1,4 @@
+#include "framework/gui/FontCompat.h"
 #include "framework/gui/VelderLegacyUpdatedEditor.h"
 #include "framework/standalone/NoAudioDeviceText.h"
 #include "framework/standalone/VelderStandaloneSettingsWindow.h"
@@ -157,12 +158,12 @@ TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
                 const auto textHeight = panel != nullptr ? panel->textHeightInUse : window.deviceSelector->textHeight;
                 const auto font = label->getFont();
                 const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
-                EXPECT_LE (juce::Font::getDefaultMinimumHorizontalScaleFactor() * font.getStringWidthFloat (label->getText()),
+                EXPECT_LE (juce::Font::getDefaultMinimumHorizontalScaleFactor() * FontCompat::stringWidth (font, label->getText()),
                            static_cast<float> (room));
                 EXPECT_GT (font.getHeight(), 0.6f * textHeight) << "shrunk out of proportion";
 
                 const auto fitsAtFullHeight = juce::Font::getDefaultMinimumHorizontalScaleFactor()
-                                                  * font.withHeight (textHeight).getStringWidthFloat (label->getText())
+                                                  * FontCompat::stringWidth (font.withHeight (textHeight), label->getText())
                                               <= static_cast<float> (room);
                 if (fitsAtFullHeight)
                 {

@@ -8,6 +8,7 @@
 #include "RenderError.h"
 #include "RenderOptions.h"
 
+#include "framework/AudioFormatCompat.h"
 #include "plugin/ParameterIDs.h"
 #include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"
@@ -227,12 +228,11 @@ void render (const RenderOptions& options)
         stateOutput.emplace (options.stateToSave);
 
     OutputFile output (options.output);
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        output.stream.get(), input.sampleRate, static_cast<unsigned int> (input.channels),
-        options.floatOutput ? 32 : 24, {}, 0));
+    juce::WavAudioFormat wav;
+    auto writer = AudioFormatCompat::createWriter (wav, output.stream, input.sampleRate, input.channels,
+                                                   options.floatOutput ? 32 : 24);
     if (writer == nullptr)
         throw RenderError { "cannot write " + options.output.getFullPathName() + " as WAV at this rate" };
-    output.stream.release(); // the writer owns the stream now
 
     // Audio written to standard output must not be mixed with the report.
     auto& report = isStandardOutput (options.output) || isStandardOutput (options.stateToSave) ? std::cerr : std::cout;
