@@ -31,7 +31,7 @@ public:
         call it while a block is processed. */
     void loadImpulseResponse (const void* wavData, size_t numBytes);
 
-    /** Builds the response for the spec's rate and clears the history. */
+    /** Builds the response for the prepared rate and clears the history. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears the history. */
