@@ -69,7 +69,7 @@ void VelderDistortionMinimal::processOversampledDrive (juce::dsp::AudioBlock<flo
         const auto start = previousPreGain;
         previousPreGain = target;
 
-        const auto numUpsampled = static_cast<float> (block.getNumSamples() * oversampling.getOversamplingFactor());
+        const auto numUpsampled = static_cast<float> (block.getNumSamples() * VelderOversampling::factor);
         const auto step = (target - start) / numUpsampled;
 
         if (target != start)

@@ -11,7 +11,7 @@ namespace velder
 /** softClip's curve for a float or for each lane of a Float4, without branches, so it
     vectorises: the same bits as the piecewise definition, and NaN gives 1. */
 template <typename Value>
-inline Value softClipCurve (Value x) noexcept
+forcedinline Value softClipCurve (Value x) noexcept
 {
     // The upper knee's divisor, 2 * (0.9 - 1.1), is formed in single precision.
     constexpr float upperKneeDivisor = 2.0f * (0.9f - 1.1f);

@@ -8,20 +8,21 @@
 
 /** JUCE's 8-times oversampler with three half-band polyphase IIR stages at maximum
     quality and no latency compensation, computed faster. It gives
-    juce::dsp::Oversampling<float>'s results to the bit (same coefficients, same
-    arithmetic in the same order, the same snapping of tiny states to zero).
+    juce::dsp::Oversampling<float>'s results to the bit (same coefficients, taken from
+    JUCE's filter design, same arithmetic in the same order, the same snapping of tiny
+    states to zero) but is not one: it holds only the coefficients and its own states, so
+    no call can reach JUCE's stages instead.
 
     One four-lane register holds both channels of both polyphase paths, [left, right] of
     the direct path and [left, right] of the delayed path; each lane does its scalar
     original's arithmetic. The allpass counts are fixed at compile time, so the cascades
-    unroll and their states stay in registers for the whole block.
-
-    The processing functions hide the base class's; call them on this type. */
-class VelderOversampling : public juce::dsp::Oversampling<float>
+    unroll and their states stay in registers for the whole block. */
+class VelderOversampling
 {
 public:
     static constexpr size_t numChannels = 2;
     static constexpr size_t numStages = 3;
+    static constexpr size_t factor = size_t (1) << numStages;
 
     VelderOversampling();
 
@@ -57,6 +58,17 @@ private:
     template <size_t Channels, typename Shape>
     void upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept;
 
+    template <size_t Channels, typename Shape>
+    void runLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept;
+
+   #if VELDER_HAS_AVX_TARGET
+    template <size_t Channels, typename Shape>
+    VELDER_AVX_TARGET void upShapeDownLastTwoStagesAvx (float* const* samples, size_t numSamples, Shape& shape) noexcept
+    {
+        upShapeDownLastTwoStages<Channels> (samples, numSamples, shape);
+    }
+   #endif
+
     void processStagesUp (const juce::dsp::AudioBlock<const float>& inputBlock, size_t numStagesToRun) noexcept;
     void processStagesDown (juce::dsp::AudioBlock<float>& outputBlock, size_t firstStage) noexcept;
 
@@ -88,13 +100,14 @@ private:
 
     std::array<Stage, numStages> stages;
     bool ready = false;
+    bool avx = false;   // chosen when processing is initialised
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderOversampling)
 };
 
 //==============================================================================
 template <size_t Channels, typename Shape>
-void VelderOversampling::upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept
+forcedinline void VelderOversampling::upShapeDownLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept
 {
     auto& middle = stages[numStages - 2];
     auto& last = stages.back();
@@ -107,31 +120,42 @@ void VelderOversampling::upShapeDownLastTwoStages (float* const* samples, size_t
     auto* left = samples[0];
     auto* right = samples[Channels - 1];
 
-    // A short run of samples goes up both stages and through the shape, then down both
-    // stages. Within each half the samples depend on each other only through the allpass
-    // states, so the processor overlaps the two stages' cascades and successive samples,
-    // where a single pass per sample would wait on the whole chain of each.
-    constexpr size_t runLength = 16;
-    velder::Float4 shaped[2 * runLength];
+    // Each cascade's states chain one sample to the next: a few dependent operations per
+    // sample that no reordering may shorten. The steps are software-pipelined: iteration n
+    // runs the first step on sample n, the second on sample n - 1 and so on, each taking
+    // what the step before it left in the previous iteration. An iteration's steps then
+    // depend on each other not at all, and the processor overlaps all five chains instead
+    // of waiting on each sample's path from input to output. The steps run last to first,
+    // so each takes its input before the step before it replaces it.
+    velder::Float4 twice, unshaped[2], shaped[2], joined;
+    constexpr size_t depth = 4;
 
-    for (size_t start = 0; start < numSamples; start += runLength)
+    for (size_t n = 0; n < numSamples + depth; ++n)
     {
-        const auto length = juce::jmin (runLength, numSamples - start);
+        if (n >= depth)
+            middleDecimator.write (middleDown.process (joined), left + n - depth, right + n - depth);
 
-        for (size_t i = 0; i < length; ++i)
+        if (n >= depth - 1 && n - (depth - 1) < numSamples)
         {
-            const auto n = start + i;
-            const auto twice = middleUp.process (velder::Float4 (left[n], right[n], left[n], right[n]));
-            shaped[2 * i] = shape (lastUp.process (twice.lowHalfTwice()));
-            shaped[2 * i + 1] = shape (lastUp.process (twice.highHalfTwice()));
+            const auto first = lastDecimator.next (lastDown.process (shaped[0]));
+            const auto second = lastDecimator.next (lastDown.process (shaped[1]));
+            joined = velder::Float4::joinLowHalves (first, second);
         }
 
-        for (size_t i = 0; i < length; ++i)
+        if (n >= depth - 2 && n - (depth - 2) < numSamples)
         {
-            const auto first = lastDecimator.next (lastDown.process (shaped[2 * i]));
-            const auto second = lastDecimator.next (lastDown.process (shaped[2 * i + 1]));
-            middleDecimator.write (middleDown.process (velder::Float4::joinLowHalves (first, second)), left + start + i, right + start + i);
+            shaped[0] = shape (unshaped[0]);
+            shaped[1] = shape (unshaped[1]);
         }
+
+        if (n >= 1 && n - 1 < numSamples)
+        {
+            unshaped[0] = lastUp.process (twice.lowHalfTwice());
+            unshaped[1] = lastUp.process (twice.highHalfTwice());
+        }
+
+        if (n < numSamples)
+            twice = middleUp.process (velder::Float4 (left[n], right[n], left[n], right[n]));
     }
 
     middleUp.store (middle.up.state.data());
@@ -146,6 +170,17 @@ void VelderOversampling::upShapeDownLastTwoStages (float* const* samples, size_t
         stage->up.snapStateToZero();
         stage->down.snapStateToZero();
     }
+}
+
+template <size_t Channels, typename Shape>
+void VelderOversampling::runLastTwoStages (float* const* samples, size_t numSamples, Shape& shape) noexcept
+{
+   #if VELDER_HAS_AVX_TARGET
+    if (avx)
+        return upShapeDownLastTwoStagesAvx<Channels> (samples, numSamples, shape);
+   #endif
+
+    upShapeDownLastTwoStages<Channels> (samples, numSamples, shape);
 }
 
 template <typename Shape>
@@ -181,9 +216,9 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
     const auto numSamples = block.getNumSamples() << (numStages - 2);
 
     if (channels == 1)
-        upShapeDownLastTwoStages<1> (samples, numSamples, shape);
+        runLastTwoStages<1> (samples, numSamples, shape);
     else
-        upShapeDownLastTwoStages<2> (samples, numSamples, shape);
+        runLastTwoStages<2> (samples, numSamples, shape);
 
     processStagesDown (block, numStages - 3);
 }
