@@ -131,10 +131,9 @@ VelderOversampling::VelderOversampling()
     }
 }
 
-void VelderOversampling::initProcessing (size_t maximumNumberOfSamplesBeforeOversampling)
+void VelderOversampling::initProcessing (size_t maximumNumberOfSamplesBeforeOversampling, bool allowAvx)
 {
-    // The AVX build of the loops does the same lane operations in fewer instructions.
-    avx = velder::eightLanesAvailable();
+    avx = allowAvx && velder::eightLanesAvailable();
     for (auto& stage : stages)
         for (size_t c = 0; c < numChannels; ++c)
         {

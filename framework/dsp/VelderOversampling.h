@@ -26,7 +26,10 @@ public:
 
     VelderOversampling();
 
-    void initProcessing (size_t maximumNumberOfSamplesBeforeOversampling);
+    /** Sizes the buffers and clears the states. Where the CPU has AVX the loops are run as
+        compiled for it (the same bits in fewer instructions) unless allowAvx is false, which
+        runs what a CPU without AVX runs. */
+    void initProcessing (size_t maximumNumberOfSamplesBeforeOversampling, bool allowAvx = true);
     void reset() noexcept;
 
     /** Upsamples by 8 into an internal buffer and returns it; empty before initProcessing. */

@@ -222,11 +222,11 @@ TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
 
     for (const auto& [channels, scale] : { std::pair { 1, 10.0f }, std::pair { 2, 10.0f }, std::pair { 2, 1.0f } })
     {
-        VelderDistortionMinimal fused, stepByStep;
+        VelderDistortionMinimal fused, fusedBaseline, stepByStep;
         stepByStep.waveShaper = viaPointer;
-        for (auto* d : { &fused, &stepByStep })
+        for (auto* d : { &fused, &fusedBaseline, &stepByStep })
         {
-            d->oversampling.initProcessing (96);
+            d->oversampling.initProcessing (96, d != &fusedBaseline); // the baseline: what a CPU without AVX runs
             d->preGainScale = scale; // with 1, drive 0 gives a pre-gain of exactly 1
         }
 
@@ -237,18 +237,20 @@ TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
             for (int channel = 0; channel < channels; ++channel)
                 for (int i = 0; i < a.getNumSamples(); ++i)
                     a.setSample (channel, i, 0.3f * std::sin (0.07f * static_cast<float> (i + 11 * channel) + static_cast<float> (block)));
-            juce::AudioBuffer<float> b (a);
+            juce::AudioBuffer<float> b (a), c (a);
 
-            for (auto* d : { &fused, &stepByStep })
+            for (auto* d : { &fused, &fusedBaseline, &stepByStep })
                 d->setDrive (drives[block]);
 
-            juce::dsp::AudioBlock<float> blockA (a), blockB (b);
+            juce::dsp::AudioBlock<float> blockA (a), blockB (b), blockC (c);
             fused.process (juce::dsp::ProcessContextReplacing<float> (blockA));
             stepByStep.process (juce::dsp::ProcessContextReplacing<float> (blockB));
+            fusedBaseline.process (juce::dsp::ProcessContextReplacing<float> (blockC));
 
             for (int channel = 0; channel < channels; ++channel)
-                ASSERT_EQ (0, std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()))
-                    << channels << " channels, scale " << scale << ", block " << block;
+                for (const auto* fusedResult : { &a, &c })
+                    ASSERT_EQ (0, std::memcmp (fusedResult->getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()))
+                        << channels << " channels, scale " << scale << ", block " << block << (fusedResult == &c ? ", baseline" : "");
         }
     }
 }
