@@ -15,7 +15,7 @@ forcedinline void upsample (const float* alphas, float* state, const float* cons
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto paths = cascade.process (velder::Float4 (left[i], right[i], left[i], right[i]));
+        const auto paths = cascade.upsample (left[i], right[i]);
 
         if constexpr (Channels == 2)
         {

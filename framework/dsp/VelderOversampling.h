@@ -158,7 +158,7 @@ forcedinline void VelderOversampling::upShapeDownLastTwoStages (float* const* sa
         }
 
         if (n < numSamples)
-            twice = middleUp.process (velder::Float4 (left[n], right[n], left[n], right[n]));
+            twice = middleUp.upsample (left[n], right[n]);
     }
 
     middleUp.store (middle.up.state.data());
