@@ -5,6 +5,13 @@
 #include "framework/dsp/VelderHalfBandLanes.h"
 
 #include <array>
+#include <type_traits>
+
+#if defined(__GNUC__) || defined(__clang__)
+ #define VELDER_INLINE_LAMBDA __attribute__ ((always_inline))
+#else
+ #define VELDER_INLINE_LAMBDA
+#endif
 
 /** JUCE's 8-times oversampler with three half-band polyphase IIR stages at maximum
     quality and no latency compensation, computed faster. It gives
@@ -133,33 +140,44 @@ forcedinline void VelderOversampling::upShapeDownLastTwoStages (float* const* sa
     velder::Float4 twice, unshaped[2], shaped[2], joined;
     constexpr size_t depth = 4;
 
-    for (size_t n = 0; n < numSamples + depth; ++n)
+    // Checked iterations fill and drain the pipeline; the rest run every step unconditionally.
+    const auto iteration = [&] (size_t n, auto checked) VELDER_INLINE_LAMBDA
     {
-        if (n >= depth)
+        constexpr bool check = decltype (checked)::value;
+
+        if (! check || n >= depth)
             middleDecimator.write (middleDown.process (joined), left + n - depth, right + n - depth);
 
-        if (n >= depth - 1 && n - (depth - 1) < numSamples)
+        if (! check || (n >= depth - 1 && n - (depth - 1) < numSamples))
         {
             const auto first = lastDecimator.next (lastDown.process (shaped[0]));
             const auto second = lastDecimator.next (lastDown.process (shaped[1]));
             joined = velder::Float4::joinLowHalves (first, second);
         }
 
-        if (n >= depth - 2 && n - (depth - 2) < numSamples)
+        if (! check || (n >= depth - 2 && n - (depth - 2) < numSamples))
         {
             shaped[0] = shape (unshaped[0]);
             shaped[1] = shape (unshaped[1]);
         }
 
-        if (n >= 1 && n - 1 < numSamples)
+        if (! check || (n >= 1 && n - 1 < numSamples))
         {
             unshaped[0] = lastUp.process (twice.lowHalfTwice());
             unshaped[1] = lastUp.process (twice.highHalfTwice());
         }
 
-        if (n < numSamples)
+        if (! check || n < numSamples)
             twice = middleUp.upsample (left[n], right[n]);
-    }
+    };
+
+    const auto filled = juce::jmin (depth, numSamples);
+    for (size_t n = 0; n < filled; ++n)
+        iteration (n, std::true_type {});
+    for (auto n = filled; n < numSamples; ++n)
+        iteration (n, std::false_type {});
+    for (auto n = juce::jmax (depth, numSamples); n < numSamples + depth; ++n)
+        iteration (n, std::true_type {});
 
     middleUp.store (middle.up.state.data());
     lastUp.store (last.up.state.data());
