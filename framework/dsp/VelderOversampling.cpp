@@ -168,22 +168,12 @@ juce::dsp::AudioBlock<float> VelderOversampling::processSamplesUp (const juce::d
     if (! ready)
         return {};
 
-    processStagesUp (inputBlock, numStages);
-    const auto channels = juce::jmin (inputBlock.getNumChannels(), numChannels);
-    return juce::dsp::AudioBlock<float> (stages.back().buffer)
-        .getSubBlock (0, inputBlock.getNumSamples() << numStages)
-        .getSubsetChannelBlock (0, channels);
-}
-
-void VelderOversampling::processStagesUp (const juce::dsp::AudioBlock<const float>& inputBlock, size_t numStagesToRun) noexcept
-{
     const auto channels = juce::jmin (inputBlock.getNumChannels(), numChannels);
     auto numSamples = inputBlock.getNumSamples();
     const float* in[numChannels] = { inputBlock.getChannelPointer (0), inputBlock.getChannelPointer (channels - 1) };
 
-    for (size_t s = 0; s < numStagesToRun; ++s)
+    for (auto& stage : stages)
     {
-        auto& stage = stages[s];
         float* out[numChannels] = { stage.buffer.getWritePointer (0), stage.buffer.getWritePointer (1) };
         stage.upFunctions[channels - 1] (stage.up.alphas.data(), stage.up.state.data(), in, out, numSamples);
         stage.up.snapStateToZero();
@@ -192,20 +182,21 @@ void VelderOversampling::processStagesUp (const juce::dsp::AudioBlock<const floa
         in[1] = out[1];
         numSamples *= 2;
     }
+
+    return juce::dsp::AudioBlock<float> (stages.back().buffer)
+        .getSubBlock (0, numSamples)
+        .getSubsetChannelBlock (0, channels);
 }
 
 void VelderOversampling::processSamplesDown (juce::dsp::AudioBlock<float>& outputBlock) noexcept
 {
-    if (ready)
-        processStagesDown (outputBlock, numStages - 1);
-}
+    if (! ready)
+        return;
 
-void VelderOversampling::processStagesDown (juce::dsp::AudioBlock<float>& outputBlock, size_t firstStage) noexcept
-{
     const auto channels = juce::jmin (outputBlock.getNumChannels(), numChannels);
     const auto numSamples = outputBlock.getNumSamples();
 
-    for (auto s = firstStage + 1; s-- > 0;)
+    for (auto s = numStages; s-- > 0;)
     {
         auto& stage = stages[s];
         const float* in[numChannels] = { stage.buffer.getReadPointer (0), stage.buffer.getReadPointer (1) };

@@ -124,8 +124,11 @@ INSTANTIATE_TEST_SUITE_P (ChannelsBlocksAndLevels, OversamplingMatchesJuce,
                                              OversamplingCase { 2, 37, 0.5f },
                                              OversamplingCase { 2, 512, 1.0e-7f },
                                              OversamplingCase { 1, 64, 1.0e-9f },
+                                             OversamplingCase { 2, 2, 0.8f },   // blocks of 2 and 1 sample
+                                             OversamplingCase { 2, 5, 0.8f },   // 5 and 2
                                              OversamplingCase { 2, 128, 0.8f, false },
                                              OversamplingCase { 1, 37, 0.5f, false },
+                                             OversamplingCase { 1, 2, 0.8f, false },
                                              OversamplingCase { 2, 512, 1.0e-7f, false }),
                           [] (const auto& testInfo)
                           {
