@@ -79,7 +79,6 @@ private:
     }
    #endif
 
-
     struct HalfBand
     {
         std::array<float, maxAllpasses> alphas {};
