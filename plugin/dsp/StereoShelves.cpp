@@ -18,7 +18,8 @@ void StereoShelves::process (const juce::dsp::AudioBlock<float>& block,
     if (numChannels == 0 || numSamples == 0)
         return;
 
-    // Normalised second-order coefficients: b0, b1, b2, a1, a2.
+    // Normalised second-order coefficients, b0, b1, b2, a1, a2: makeFilter's designs.
+    jassert (first.coefficients.size() == 5 && second.coefficients.size() == 5);
     const auto* a = first.coefficients.begin();
     const auto* b = second.coefficients.begin();
     auto* left = block.getChannelPointer (0);
