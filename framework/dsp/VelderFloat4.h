@@ -10,6 +10,14 @@
  #define VELDER_FLOAT4_NEON 1
 #endif
 
+// Where x86 code can be compiled for AVX (three-operand encoding, chosen at run time), a
+// function marked VELDER_AVX_TARGET may inline Float4 code: the same lane operations, fewer
+// register copies, the same bits.
+#if VELDER_FLOAT4_SSE2 && (defined(__GNUC__) || defined(__clang__))
+ #define VELDER_AVX_TARGET __attribute__ ((target ("avx")))
+ #define VELDER_HAS_AVX_TARGET 1
+#endif
+
 namespace velder
 {
 /** Four single-precision lanes, each computed exactly as the same scalar expression would
