@@ -1,7 +1,7 @@
 #include "framework/gui/VelderLegacyUpdatedEditor.h"
 
+#include "framework/VelderProductHooks.h"
 #include "framework/gui/VelderEditorSizing.h"
-#include "plugin/editor/AssetImages.h"
 
 namespace
 {
