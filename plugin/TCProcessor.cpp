@@ -15,6 +15,8 @@ float readTypedValue (const juce::String& text)
     return std::isnan (value) ? 0.0f : value;
 }
 
+// The arguments by value are the function's long-standing signature.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
                                   juce::String id,
                                   juce::String name,

@@ -15,7 +15,7 @@ fi
 [ $# -gt 0 ] || set -- "^$root/(framework|plugin|tools|tests|benchmarks)/"
 
 log="$build/clang-tidy.log"
-run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "$@" > "$log" 2>&1 || true
+run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "$@" 2>&1 | sed "s/\x1b\[[0-9;]*m//g" > "$log" || true
 if grep -E "^$root/.*: (warning|error):" "$log"; then
     echo "tidy: findings above; the whole output is in $log"
     exit 1

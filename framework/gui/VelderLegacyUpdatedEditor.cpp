@@ -165,7 +165,7 @@ void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
 {
     savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
     savePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
-    savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (name); };
+    savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (std::move (name)); };
     removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
     removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
     removePresetPanel.confirmRemove = [this] { removePresetFile(); };
