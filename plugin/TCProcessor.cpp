@@ -16,13 +16,14 @@ float readTypedValue (const juce::String& text)
 }
 
 // The arguments by value are the function's long-standing signature.
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
                                   juce::String id,
                                   juce::String name,
                                   int versionHint,
                                   juce::NormalisableRange<float> range,
                                   float defaultValue)
+// NOLINTEND(performance-unnecessary-value-param)
 {
     layout.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
                                                                    name.replaceCharacter ('-', ' '),

@@ -16,7 +16,8 @@ fi
 
 log="$build/clang-tidy.log"
 run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "$@" 2>&1 | sed "s/\x1b\[[0-9;]*m//g" > "$log" || true
-if grep -E "^$root/.*: (warning|error):" "$log"; then
+# A header's findings come once per source including it; list each once.
+if grep -E "^$root/.*: (warning|error):" "$log" | sort -u | grep .; then
     echo "tidy: findings above; the whole output is in $log"
     exit 1
 fi
