@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -44,7 +45,7 @@ struct Float4Portable
     /** Eight floats in pairs (complex numbers) split into their first and second members. */
     static void loadPairs (const float* pairs, Float4Portable& first, Float4Portable& second) noexcept
     {
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
         {
             first.lanes[i] = pairs[2 * i];
             second.lanes[i] = pairs[2 * i + 1];
@@ -54,7 +55,7 @@ struct Float4Portable
     /** The inverse of loadPairs. */
     static void storePairs (Float4Portable first, Float4Portable second, float* pairs) noexcept
     {
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
         {
             pairs[2 * i] = first.lanes[i];
             pairs[2 * i + 1] = second.lanes[i];

@@ -82,7 +82,7 @@ constexpr std::array<VelderOversampling::DownFunction, sizeof... (Counts)> makeD
     return { &downsample<Counts, Channels>... };
 }
 
-constexpr auto tableSize = static_cast<size_t> (VelderOversampling::maxAllpasses + 1);
+constexpr auto tableSize = static_cast<size_t> (VelderOversampling::maxAllpasses) + 1;
 constexpr std::array<std::array<decltype (makeUpTable<1, false> (std::make_index_sequence<tableSize>())), 2>, 2> upTables {
     { { makeUpTable<1, false> (std::make_index_sequence<tableSize>()), makeUpTable<2, false> (std::make_index_sequence<tableSize>()) },
       { makeUpTable<1, true> (std::make_index_sequence<tableSize>()), makeUpTable<2, true> (std::make_index_sequence<tableSize>()) } }
