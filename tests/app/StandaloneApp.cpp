@@ -24,7 +24,7 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < a.getHeight(); ++y)
         if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y),
-                         static_cast<size_t> (a.getWidth() * first.pixelStride)) != 0)
+                         static_cast<size_t> (a.getWidth()) * static_cast<size_t> (first.pixelStride)) != 0)
             return false;
     return true;
 }
