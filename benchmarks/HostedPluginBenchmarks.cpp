@@ -92,6 +92,18 @@ std::unique_ptr<juce::AudioPluginInstance> load (benchmark::State& state, int an
     return plugin;
 }
 
+/** That many instances prepared for 48 kHz/512, or none when one does not load. */
+std::vector<std::unique_ptr<juce::AudioPluginInstance>> loadInstances (benchmark::State& state, benchmark::IterationCount count)
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    while (static_cast<benchmark::IterationCount> (instances.size()) < count)
+        if (auto plugin = load (state, 512))
+            instances.push_back (std::move (plugin));
+        else
+            return {};
+    return instances;
+}
+
 /** Stereo blocks of noise, run through a plug-in as a host's audio callback does. */
 class BlockRunner
 {
@@ -203,12 +215,9 @@ void paced (benchmark::State& state)
 // the process's CPU time per second of wall-clock time while this thread sleeps.
 void idleInstances (benchmark::State& state)
 {
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
-    for (auto i = 0; i < state.range (0); ++i)
-        if (auto plugin = load (state, 512))
-            instances.push_back (std::move (plugin));
-        else
-            return;
+    auto instances = loadInstances (state, state.range (0));
+    if (instances.empty())
+        return;
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
 
     const auto threadsBefore = otherThreadsCpu();
@@ -250,12 +259,9 @@ void destroyInstances (benchmark::State& state)
 {
     for (auto _ : state)
     {
-        std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
-        for (auto i = 0; i < state.range (0); ++i)
-            if (auto plugin = load (state, 512))
-                instances.push_back (std::move (plugin));
-            else
-                return;
+        auto instances = loadInstances (state, state.range (0));
+        if (instances.empty())
+            return;
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
 
         const auto start = std::chrono::steady_clock::now();
