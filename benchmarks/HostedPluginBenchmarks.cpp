@@ -9,6 +9,7 @@
 // audio thread's CPU milliseconds inside processBlock; "process_ms_per_s" adds every other
 // thread of the process; "threads_ms_per_s" is the latter alone, and "<name>_ms_per_s" the
 // CPU of each such thread by name. Idle instances count per second of wall-clock time.
+// JUCE's LV2 host runs a worker thread of its own ("unnamed"): see benchmarks/README.md.
 
 #include "tests/host/PluginHost.h"
 
