@@ -102,25 +102,6 @@ void oversampledDrive (benchmark::State& state)
     });
 }
 
-void preGainAndClip (benchmark::State& state)
-{
-    PreparedProcessor prepared (rateOf (state), blockOf (state), channelsOf (state));
-    auto& distortion = prepared.processor.stage.tc.distortion;
-    juce::AudioBuffer<float> upsampled (channelsOf (state), blockOf (state) * 8);
-    fillNoise (upsampled);
-    const juce::AudioBuffer<float> source (upsampled);
-
-    for (auto _ : state)
-    {
-        for (int channel = 0; channel < source.getNumChannels(); ++channel)
-            upsampled.copyFrom (channel, 0, source, channel, 0, source.getNumSamples());
-        distortion.applyPreGainAndShape (juce::dsp::AudioBlock<float> (upsampled));
-        benchmark::DoNotOptimize (upsampled.getReadPointer (0));
-    }
-
-    reportRealTimeFactor (state, rateOf (state), blockOf (state));
-}
-
 void postGain (benchmark::State& state)
 {
     runStage (state, [] (PreparedProcessor& p)
@@ -141,16 +122,7 @@ void outputConvolution (benchmark::State& state)
 
 void shelvesAndOutputGain (benchmark::State& state)
 {
-    runStage (state, [] (PreparedProcessor& p)
-    {
-        auto block = p.block();
-        const juce::dsp::ProcessContextReplacing<float> context (block);
-        auto& tc = p.processor.stage.tc;
-        tc.bassFilter.process (context);
-        tc.trebleFilter.process (context);
-        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-            juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), KestryTC::outputGain(), (int) block.getNumSamples());
-    });
+    runStage (state, [] (PreparedProcessor& p) { p.processor.stage.tc.processShelves (p.block()); });
 }
 
 void copyOnly (benchmark::State& state)
@@ -198,7 +170,6 @@ BENCHMARK (wholeProcessBlock)->Name ("stages/wholeProcessBlock")->Apply (stageAr
 BENCHMARK (inputConvolution)->Name ("stages/inputConvolution")->Apply (stageArguments);
 BENCHMARK (oversamplingUpAndDown)->Name ("stages/oversamplingUpAndDown")->Apply (stageArguments);
 BENCHMARK (oversampledDrive)->Name ("stages/oversampledDrive")->Apply (stageArguments);
-BENCHMARK (preGainAndClip)->Name ("stages/preGainAndClip")->Apply (stageArguments);
 BENCHMARK (postGain)->Name ("stages/postGain")->Apply (stageArguments);
 BENCHMARK (outputConvolution)->Name ("stages/outputConvolution")->Apply (stageArguments);
 BENCHMARK (shelvesAndOutputGain)->Name ("stages/shelvesAndOutputGain")->Apply (stageArguments);

@@ -32,3 +32,54 @@ endif()
 
 unset(_oldest)
 unset(_too_new)
+
+# The JUCE options of every target that compiles JUCE's modules (the product's shared code,
+# and the host tests, which compile their own copy as a host would), stated once.
+add_library(corvane_juce_options INTERFACE)
+target_compile_definitions(corvane_juce_options INTERFACE
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0)
+target_link_libraries(corvane_juce_options INTERFACE juce::juce_recommended_config_flags)
+
+# Debian's JUCE package leaves out its bundled png, jpeg and zlib: use the system ones.
+if(NOT CORVANE_JUCE_SOURCE_DIR)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(CORVANE_SYSTEM_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
+    target_link_libraries(corvane_juce_options INTERFACE PkgConfig::CORVANE_SYSTEM_IMAGE_LIBS)
+endif()
+
+# A JUCE source tree's headers are system headers: the strict warnings are for our code,
+# and newer JUCE headers trip them.
+if(CORVANE_JUCE_SOURCE_DIR)
+    target_include_directories(corvane_juce_options SYSTEM INTERFACE "${JUCE_MODULES_DIR}")
+endif()
+
+# corvane_add_code(name juce_target sources...)
+# Our own code for a target that compiles JUCE's modules (the product's shared code, a test
+# host): an OBJECT library whose objects are linked into juce_target, compiled with exactly
+# the JUCE settings juce_target compiles JUCE with (definitions, include paths, options,
+# visibility), as JUCE's own plug-in format targets take them from the shared code. So every
+# JUCE class has one definition everywhere, JUCE's modules compile once, in juce_target
+# (no JUCE module is linked here, so none of their sources comes along), and the strict
+# warnings apply to the whole library.
+function(corvane_add_code name juce_target)
+    add_library(${name} OBJECT ${ARGN})
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${juce_target},COMPILE_DEFINITIONS>)
+    target_include_directories(${name} PRIVATE
+        "${PROJECT_SOURCE_DIR}"
+        $<TARGET_PROPERTY:${juce_target},INCLUDE_DIRECTORIES>)
+    target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:${juce_target},COMPILE_OPTIONS>)
+    target_link_libraries(${name} PRIVATE corvane_juce_options corvane_warnings)
+    foreach(_property CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+        get_target_property(_value ${juce_target} ${_property})
+        if(_value)
+            set_target_properties(${name} PROPERTIES ${_property} "${_value}")
+        endif()
+    endforeach()
+    target_link_libraries(${juce_target} PRIVATE ${name})
+endfunction()

@@ -29,7 +29,7 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (juce::AudioFormat& format
     std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
         stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
     if (writer != nullptr)
-        stream.release(); // the writer owns it now
+        juce::ignoreUnused (stream.release()); // the writer owns it now
     return writer;
 #endif
 }

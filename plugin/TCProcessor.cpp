@@ -15,12 +15,15 @@ float readTypedValue (const juce::String& text)
     return std::isnan (value) ? 0.0f : value;
 }
 
+// The arguments by value are the function's long-standing signature.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
                                   juce::String id,
                                   juce::String name,
                                   int versionHint,
                                   juce::NormalisableRange<float> range,
                                   float defaultValue)
+// NOLINTEND(performance-unnecessary-value-param)
 {
     layout.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
                                                                    name.replaceCharacter ('-', ' '),

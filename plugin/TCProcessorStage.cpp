@@ -64,6 +64,7 @@ void TCProcessorStage::prepareWithVelderSpec (const VelderSpec& requested)
 
     tc.sampleRate = spec.sampleRate;
 
+    tc.shelves.reset();
     tc.bassFilter.reset();
     tc.bassFilter.prepare (processSpec);
     makeFilter (tc.bassFilter, FilterType::lowShelf, spec.sampleRate, KestryTC::shelfFrequency, tc.bassGainDb);

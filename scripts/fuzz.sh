@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer on,
-# in the build-asan/ tree of scripts/sanitize.sh) and runs each for a bounded time, seeded
-# from tests/fuzz/corpus/.
+# in the build-asan/ tree of scripts/sanitize.sh, or CORVANE_ASAN_BUILD_DIR) and runs each
+# for a bounded time, seeded from tests/fuzz/corpus/.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]      (default 60)
 # CORVANE_FUZZ_SEED fixes libFuzzer's seed (CI uses one, so a run can be repeated);
 # unset, every run explores afresh.
@@ -15,10 +15,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVANE_ASAN_BUILD_DIR:-$root/build-asan}"
 seconds="${1:-60}"
 
-# The fuzz targets live in the AddressSanitizer tree, built with coverage for libFuzzer.
-"$root/scripts/sanitize.sh" address --build-only
-
+# The fuzz targets live in the AddressSanitizer tree ("asan" preset, CMakePresets.json),
+# built with coverage for libFuzzer.
 targets=(state_chunk parameter_text)
+cmake -S "$root" --preset asan -B "$build" > /dev/null
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" --parallel "${CORVANE_JOBS:-$(nproc)}" \
+    --target "${targets[@]/#/corvane_fuzz_}"
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitizers/ubsan.supp}"
 mkdir -p "$build/findings"

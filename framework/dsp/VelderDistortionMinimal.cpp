@@ -62,29 +62,36 @@ void VelderDistortionMinimal::process (const juce::dsp::ProcessContextReplacing<
 
 void VelderDistortionMinimal::processOversampledDrive (juce::dsp::AudioBlock<float>& block) noexcept
 {
-    if (waveShaper == &softClip)
-    {
-        // The same arithmetic as the three steps below, without storing the 8-times signal.
-        const auto target = (drive + 1.0f) * preGainScale;
-        const auto start = previousPreGain;
-        previousPreGain = target;
+    const auto target = (drive + 1.0f) * preGainScale;
+    const auto start = previousPreGain;
+    previousPreGain = target;
 
-        const auto numUpsampled = static_cast<float> (block.getNumSamples() * oversampling.getOversamplingFactor());
-        const auto step = (target - start) / numUpsampled;
-
-        if (target != start)
-            oversampling.processSamplesUpShapedDown (block, RampedSoftClip { start, start + step, step });
-        else if (start != 1.0f)
-            oversampling.processSamplesUpShapedDown (block, ConstantGainSoftClip { velder::Float4 (start) });
-        else
-            oversampling.processSamplesUpShapedDown (block, UnitGainSoftClip {});
-    }
-    else
+    if (waveShaper != &softClip)
     {
         const auto upsampled = oversampling.processSamplesUp (block);
-        applyPreGainAndShape (upsampled);
+        applyRampedGain (upsampled, start, target);
+
+        for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
+        {
+            auto* samples = upsampled.getChannelPointer (channel);
+            for (size_t i = 0; i < upsampled.getNumSamples(); ++i)
+                samples[i] = waveShaper (samples[i]);
+        }
+
         oversampling.processSamplesDown (block);
+        return;
     }
+
+    // The gain sequence applyRampedGain would give over the 8-times block.
+    const auto numUpsampled = static_cast<float> (block.getNumSamples() * VelderOversampling::factor);
+    const auto step = (target - start) / numUpsampled;
+
+    if (target != start)
+        oversampling.processSamplesUpShapedDown (block, RampedSoftClip { start, start + step, step });
+    else if (start != 1.0f)
+        oversampling.processSamplesUpShapedDown (block, ConstantGainSoftClip { velder::Float4 (start) });
+    else
+        oversampling.processSamplesUpShapedDown (block, UnitGainSoftClip {});
 }
 
 void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float>& block, float startGain, float endGain) noexcept
@@ -112,55 +119,5 @@ void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float
             samples[i] *= gain;
             gain += step;
         }
-    }
-}
-
-void VelderDistortionMinimal::applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled) noexcept
-{
-    const auto targetPreGain = (drive + 1.0f) * preGainScale;
-    const auto startGain = previousPreGain;
-    previousPreGain = targetPreGain;
-
-    // The gain and the curve run in one pass over the upsampled block. While the shaper is
-    // softClip it is called directly, so it inlines; the result is the same as a gain pass
-    // followed by a shaper pass through the pointer.
-    if (waveShaper != &softClip)
-    {
-        applyRampedGain (upsampled, startGain, targetPreGain);
-
-        for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
-        {
-            auto* samples = upsampled.getChannelPointer (channel);
-
-            for (size_t i = 0; i < upsampled.getNumSamples(); ++i)
-                samples[i] = waveShaper (samples[i]);
-        }
-
-        return;
-    }
-
-    const auto numSamples = upsampled.getNumSamples();
-
-    for (size_t channel = 0; channel < upsampled.getNumChannels(); ++channel)
-    {
-        auto* samples = upsampled.getChannelPointer (channel);
-
-        if (targetPreGain != startGain)
-        {
-            const auto step = (targetPreGain - startGain) / static_cast<float> (numSamples);
-            auto gain = startGain;
-
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                samples[i] = softClip (samples[i] * gain);
-                gain += step;
-            }
-        }
-        else if (startGain != 1.0f)
-            for (size_t i = 0; i < numSamples; ++i)
-                samples[i] = softClip (samples[i] * startGain);
-        else
-            for (size_t i = 0; i < numSamples; ++i)
-                samples[i] = softClip (samples[i]);
     }
 }

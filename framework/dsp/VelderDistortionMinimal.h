@@ -11,7 +11,7 @@ namespace velder
 /** softClip's curve for a float or for each lane of a Float4, without branches, so it
     vectorises: the same bits as the piecewise definition, and NaN gives 1. */
 template <typename Value>
-inline Value softClipCurve (Value x) noexcept
+forcedinline Value softClipCurve (Value x) noexcept
 {
     // The upper knee's divisor, 2 * (0.9 - 1.1), is formed in single precision.
     constexpr float upperKneeDivisor = 2.0f * (0.9f - 1.1f);
@@ -76,13 +76,11 @@ public:
 
     float (*waveShaper) (float) = softClip;
 
-    /** Steps 2 to 5 of process() in place: upsampling, the ramped pre-gain, the wave
-        shaper and downsampling. */
+    /** Steps 2 to 5 of process() in place: upsampling, the pre-gain ramped from where the
+        last block left it to (drive + 1) * preGainScale, the wave shaper and downsampling.
+        With softClip they run fused inside the oversampler; any other shaper runs them one
+        by one on the stored 8-times block. Both give the same bits. */
     void processOversampledDrive (juce::dsp::AudioBlock<float>& block) noexcept;
-
-    /** The drive stage on the upsampled block: the pre-gain ramped from where the last
-        block left it to (drive + 1) * preGainScale, then the wave shaper. */
-    void applyPreGainAndShape (const juce::dsp::AudioBlock<float>& upsampled) noexcept;
 
 private:
 

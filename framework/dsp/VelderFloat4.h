@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -8,6 +9,14 @@
 #elif defined(__aarch64__) && defined(__ARM_NEON)
  #include <arm_neon.h>
  #define VELDER_FLOAT4_NEON 1
+#endif
+
+// Where x86 code can be compiled for AVX (three-operand encoding, chosen at run time), a
+// function marked VELDER_AVX_TARGET may inline Float4 code: the same lane operations, fewer
+// register copies, the same bits.
+#if VELDER_FLOAT4_SSE2 && (defined(__GNUC__) || defined(__clang__))
+ #define VELDER_AVX_TARGET __attribute__ ((target ("avx")))
+ #define VELDER_HAS_AVX_TARGET 1
 #endif
 
 namespace velder
@@ -36,7 +45,7 @@ struct Float4Portable
     /** Eight floats in pairs (complex numbers) split into their first and second members. */
     static void loadPairs (const float* pairs, Float4Portable& first, Float4Portable& second) noexcept
     {
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
         {
             first.lanes[i] = pairs[2 * i];
             second.lanes[i] = pairs[2 * i + 1];
@@ -46,7 +55,7 @@ struct Float4Portable
     /** The inverse of loadPairs. */
     static void storePairs (Float4Portable first, Float4Portable second, float* pairs) noexcept
     {
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
         {
             pairs[2 * i] = first.lanes[i];
             pairs[2 * i + 1] = second.lanes[i];

@@ -65,6 +65,10 @@ public:
         return x;
     }
 
+    /** Upsampling: one input sample of each channel into both paths; the two output
+        samples of each channel out, [left n, right n, left n + 1, right n + 1]. */
+    forcedinline Float4 upsample (float left, float right) noexcept { return process (Float4 (left, right, left, right)); }
+
 private:
     template <size_t n>
     forcedinline void step (Float4& x) noexcept

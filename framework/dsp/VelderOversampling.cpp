@@ -1,11 +1,13 @@
 #include "framework/dsp/VelderOversampling.h"
 
+#include "framework/dsp/VelderSpectrumProducts.h"
+
 #include <utility>
 
 namespace
 {
 template <size_t Allpasses, size_t Channels>
-void upsample (const float* alphas, float* state, const float* const* in, float* const* out, size_t numSamples)
+forcedinline void upsample (const float* alphas, float* state, const float* const* in, float* const* out, size_t numSamples)
 {
     velder::AllpassCascade<Allpasses, Channels> cascade (alphas, state);
     const auto* left = in[0];
@@ -13,7 +15,7 @@ void upsample (const float* alphas, float* state, const float* const* in, float*
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto paths = cascade.process (velder::Float4 (left[i], right[i], left[i], right[i]));
+        const auto paths = cascade.upsample (left[i], right[i]);
 
         if constexpr (Channels == 2)
         {
@@ -30,7 +32,7 @@ void upsample (const float* alphas, float* state, const float* const* in, float*
 }
 
 template <size_t Allpasses, size_t Channels>
-void downsample (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples)
+forcedinline void downsample (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples)
 {
     velder::AllpassCascade<Allpasses, Channels> cascade (alphas, state);
     velder::HalfBandDecimator<Channels> decimator (delay);
@@ -45,23 +47,50 @@ void downsample (const float* alphas, float* state, float* delay, const float* c
     decimator.store (delay);
 }
 
-template <size_t Channels, size_t... Counts>
+#if VELDER_HAS_AVX_TARGET
+template <size_t Allpasses, size_t Channels>
+VELDER_AVX_TARGET void upsampleAvx (const float* alphas, float* state, const float* const* in, float* const* out, size_t numSamples)
+{
+    upsample<Allpasses, Channels> (alphas, state, in, out, numSamples);
+}
+
+template <size_t Allpasses, size_t Channels>
+VELDER_AVX_TARGET void downsampleAvx (const float* alphas, float* state, float* delay, const float* const* in, float* const* out, size_t numSamples)
+{
+    downsample<Allpasses, Channels> (alphas, state, delay, in, out, numSamples);
+}
+#endif
+
+// Every cascade length, for the baseline and, where it can be compiled, for AVX.
+template <size_t Channels, bool avx, size_t... Counts>
 constexpr std::array<VelderOversampling::UpFunction, sizeof... (Counts)> makeUpTable (std::index_sequence<Counts...>)
 {
+   #if VELDER_HAS_AVX_TARGET
+    if constexpr (avx)
+        return { &upsampleAvx<Counts, Channels>... };
+   #endif
     return { &upsample<Counts, Channels>... };
 }
 
-template <size_t Channels, size_t... Counts>
+template <size_t Channels, bool avx, size_t... Counts>
 constexpr std::array<VelderOversampling::DownFunction, sizeof... (Counts)> makeDownTable (std::index_sequence<Counts...>)
 {
+   #if VELDER_HAS_AVX_TARGET
+    if constexpr (avx)
+        return { &downsampleAvx<Counts, Channels>... };
+   #endif
     return { &downsample<Counts, Channels>... };
 }
 
-constexpr auto tableSize = static_cast<size_t> (VelderOversampling::maxAllpasses + 1);
-constexpr auto monoUp = makeUpTable<1> (std::make_index_sequence<tableSize>());
-constexpr auto stereoUp = makeUpTable<2> (std::make_index_sequence<tableSize>());
-constexpr auto monoDown = makeDownTable<1> (std::make_index_sequence<tableSize>());
-constexpr auto stereoDown = makeDownTable<2> (std::make_index_sequence<tableSize>());
+constexpr auto tableSize = static_cast<size_t> (VelderOversampling::maxAllpasses) + 1;
+constexpr std::array<std::array<decltype (makeUpTable<1, false> (std::make_index_sequence<tableSize>())), 2>, 2> upTables {
+    { { makeUpTable<1, false> (std::make_index_sequence<tableSize>()), makeUpTable<2, false> (std::make_index_sequence<tableSize>()) },
+      { makeUpTable<1, true> (std::make_index_sequence<tableSize>()), makeUpTable<2, true> (std::make_index_sequence<tableSize>()) } }
+};
+constexpr std::array<std::array<decltype (makeDownTable<1, false> (std::make_index_sequence<tableSize>())), 2>, 2> downTables {
+    { { makeDownTable<1, false> (std::make_index_sequence<tableSize>()), makeDownTable<2, false> (std::make_index_sequence<tableSize>()) },
+      { makeDownTable<1, true> (std::make_index_sequence<tableSize>()), makeDownTable<2, true> (std::make_index_sequence<tableSize>()) } }
+};
 } // namespace
 
 void VelderOversampling::HalfBand::design (float transitionWidth, float stopbandDb)
@@ -89,25 +118,28 @@ void VelderOversampling::HalfBand::snapStateToZero() noexcept
 }
 
 VelderOversampling::VelderOversampling()
-    : juce::dsp::Oversampling<float> (numChannels, numStages, filterHalfBandPolyphaseIIR, true, false)
 {
-    // The transition widths and stop-band levels juce::dsp::Oversampling derives for
-    // maximum quality, computed in the same single-precision steps.
+    // The transition widths and stop-band levels juce::dsp::Oversampling derives for two
+    // channels, filterHalfBandPolyphaseIIR, maximum quality and no integer latency,
+    // computed in the same single-precision steps.
     for (size_t n = 0; n < numStages; ++n)
     {
         const auto twUp = 0.10f * (n == 0 ? 0.5f : 1.0f);
         const auto twDown = 0.12f * (n == 0 ? 0.5f : 1.0f);
         stages[n].up.design (twUp, -90.0f + 10.0f * (float) n);
         stages[n].down.design (twDown, -75.0f + 10.0f * (float) n);
-
-        stages[n].upFunctions = { monoUp[(size_t) stages[n].up.numAllpasses], stereoUp[(size_t) stages[n].up.numAllpasses] };
-        stages[n].downFunctions = { monoDown[(size_t) stages[n].down.numAllpasses], stereoDown[(size_t) stages[n].down.numAllpasses] };
     }
 }
 
-void VelderOversampling::initProcessing (size_t maximumNumberOfSamplesBeforeOversampling)
+void VelderOversampling::initProcessing (size_t maximumNumberOfSamplesBeforeOversampling, bool allowAvx)
 {
-    juce::dsp::Oversampling<float>::initProcessing (maximumNumberOfSamplesBeforeOversampling);
+    avx = allowAvx && velder::eightLanesAvailable();
+    for (auto& stage : stages)
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            stage.upFunctions[c] = upTables[avx ? 1 : 0][c][(size_t) stage.up.numAllpasses];
+            stage.downFunctions[c] = downTables[avx ? 1 : 0][c][(size_t) stage.down.numAllpasses];
+        }
 
     auto samples = maximumNumberOfSamplesBeforeOversampling;
     for (auto& stage : stages)
@@ -122,8 +154,6 @@ void VelderOversampling::initProcessing (size_t maximumNumberOfSamplesBeforeOver
 
 void VelderOversampling::reset() noexcept
 {
-    juce::dsp::Oversampling<float>::reset();
-
     for (auto& stage : stages)
     {
         stage.up.state.fill (0.0f);
@@ -138,22 +168,12 @@ juce::dsp::AudioBlock<float> VelderOversampling::processSamplesUp (const juce::d
     if (! ready)
         return {};
 
-    processStagesUp (inputBlock, numStages);
-    const auto channels = juce::jmin (inputBlock.getNumChannels(), numChannels);
-    return juce::dsp::AudioBlock<float> (stages.back().buffer)
-        .getSubBlock (0, inputBlock.getNumSamples() << numStages)
-        .getSubsetChannelBlock (0, channels);
-}
-
-void VelderOversampling::processStagesUp (const juce::dsp::AudioBlock<const float>& inputBlock, size_t numStagesToRun) noexcept
-{
     const auto channels = juce::jmin (inputBlock.getNumChannels(), numChannels);
     auto numSamples = inputBlock.getNumSamples();
     const float* in[numChannels] = { inputBlock.getChannelPointer (0), inputBlock.getChannelPointer (channels - 1) };
 
-    for (size_t s = 0; s < numStagesToRun; ++s)
+    for (auto& stage : stages)
     {
-        auto& stage = stages[s];
         float* out[numChannels] = { stage.buffer.getWritePointer (0), stage.buffer.getWritePointer (1) };
         stage.upFunctions[channels - 1] (stage.up.alphas.data(), stage.up.state.data(), in, out, numSamples);
         stage.up.snapStateToZero();
@@ -162,20 +182,21 @@ void VelderOversampling::processStagesUp (const juce::dsp::AudioBlock<const floa
         in[1] = out[1];
         numSamples *= 2;
     }
+
+    return juce::dsp::AudioBlock<float> (stages.back().buffer)
+        .getSubBlock (0, numSamples)
+        .getSubsetChannelBlock (0, channels);
 }
 
 void VelderOversampling::processSamplesDown (juce::dsp::AudioBlock<float>& outputBlock) noexcept
 {
-    if (ready)
-        processStagesDown (outputBlock, numStages - 1);
-}
+    if (! ready)
+        return;
 
-void VelderOversampling::processStagesDown (juce::dsp::AudioBlock<float>& outputBlock, size_t firstStage) noexcept
-{
     const auto channels = juce::jmin (outputBlock.getNumChannels(), numChannels);
     const auto numSamples = outputBlock.getNumSamples();
 
-    for (auto s = firstStage + 1; s-- > 0;)
+    for (auto s = numStages; s-- > 0;)
     {
         auto& stage = stages[s];
         const float* in[numChannels] = { stage.buffer.getReadPointer (0), stage.buffer.getReadPointer (1) };

@@ -26,22 +26,6 @@ juce::Point<int> VelderEditorSizing::sizeForWidth (float width, float aspectRati
     return { static_cast<int> (width), static_cast<int> (aspectRatio * width) };
 }
 
-juce::Point<int> VelderEditorSizing::settledSize (juce::Point<int> requested, float aspectRatio,
-                                                  juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight,
-                                                  juce::BorderSize<int> chrome)
-{
-    // Each new size lays the editor out again from its whole-pixel width; a few passes settle it.
-    auto size = requested;
-    for (int pass = 0; pass < 8; ++pass)
-    {
-        const auto next = sizeForWidth (widthFor (size, aspectRatio, userArea, hostWindowHeight, chrome), aspectRatio);
-        if (next == size)
-            break;
-        size = next;
-    }
-    return size;
-}
-
 int VelderEditorSizing::startingHeight (int storedHeight, juce::Rectangle<int> userArea)
 {
     if (userArea.isEmpty())

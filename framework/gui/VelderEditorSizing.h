@@ -21,11 +21,6 @@ struct VelderEditorSizing
     /** Whole pixels for a width: the width truncated, the height aspectRatio x width truncated. */
     static juce::Point<int> sizeForWidth (float width, float aspectRatio);
 
-    /** The size a requested size settles at once every re-layout it triggers has run. */
-    static juce::Point<int> settledSize (juce::Point<int> requested, float aspectRatio,
-                                         juce::Rectangle<int> userArea, std::optional<int> hostWindowHeight,
-                                         juce::BorderSize<int> chrome = {});
-
     /** The height a new editor opens at: the stored one, capped to 90 % of the usable height. */
     static int startingHeight (int storedHeight, juce::Rectangle<int> userArea);
 

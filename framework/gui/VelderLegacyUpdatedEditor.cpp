@@ -1,7 +1,7 @@
 #include "framework/gui/VelderLegacyUpdatedEditor.h"
 
+#include "framework/VelderProductHooks.h"
 #include "framework/gui/VelderEditorSizing.h"
-#include "plugin/editor/AssetImages.h"
 
 namespace
 {
@@ -165,7 +165,7 @@ void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
 {
     savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
     savePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
-    savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (name); };
+    savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (std::move (name)); };
     removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
     removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
     removePresetPanel.confirmRemove = [this] { removePresetFile(); };

@@ -31,6 +31,8 @@ public:
     virtual void refreshUI() {}
     virtual void onVeilClickedAdditional() {}
     virtual void placeLegacyUpdateButtons();
+    // A product hook whose signature products already override.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void savePresetToFile (juce::String) {}
     virtual void removePresetFile() {}
 

@@ -16,7 +16,7 @@ public:
     void onWindowOpenAdditional() override;
     void placeTextBox() override;
 
-    std::function<void (juce::String)> confirmSave = [] (juce::String) {};
+    std::function<void (juce::String)> confirmSave = [] (const juce::String&) {};
     VelderTextEditor textBox;
 
 private:

@@ -1,8 +1,8 @@
 // The stand-alone application: JUCE's plug-in holder in Velder's own window, and a clean,
 // saving quit however the program is asked to end. Built into the stand-alone program only.
+#include "framework/VelderProductHooks.h"
 #include "framework/standalone/VelderQuitSignals.h"
 #include "framework/standalone/VelderStandaloneWindow.h"
-#include "plugin/StateChunkReader.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -11,20 +11,11 @@
 namespace
 {
 // JUCE's XML reader reads the whole settings file and recurses once per nesting level, so a
-// damaged or hostile file would crash or stall every start. A file far larger than this
-// app writes (a few kilobytes, twice the largest state chunk in base 64 and more), or
-// outside the small XML grammar that state chunks are read by, is set aside unread; the
-// app then starts as on its first run.
+// damaged or hostile file would crash or stall every start. A file the product says it
+// could not have written is set aside unread; the app then starts as on its first run.
 void setAsideUnreadableSettings (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return;
-
-    juce::MemoryBlock text;
-    const auto readable = file.getSize() <= static_cast<juce::int64> (2 * StateChunkReader::maxChunkBytes)
-                          && file.loadFileAsData (text)
-                          && StateChunkReader::isAcceptedText (static_cast<const char*> (text.getData()), text.getSize());
-    if (! readable)
+    if (file.existsAsFile() && ! isReadableStandaloneSettings (file))
         file.moveFileTo (file.withFileExtension (".unreadable-settings"));
 }
 

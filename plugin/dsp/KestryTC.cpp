@@ -29,11 +29,6 @@ void makeInputSane (const juce::dsp::AudioBlock<float>& block) noexcept
 }
 } // namespace
 
-float KestryTC::outputGain() noexcept
-{
-    return outputGainFactor;
-}
-
 void KestryTC::setVolume (float volume) noexcept
 {
     distortion.setDrive (volume + 12.0f);
@@ -58,14 +53,14 @@ void KestryTC::process (const juce::dsp::ProcessContextReplacing<float>& context
 
     makeInputSane (context.getOutputBlock());
     distortion.process (context);
-    bassFilter.process (context);
-    trebleFilter.process (context);
+    processShelves (context.getOutputBlock());
+}
 
-    auto& block = context.getOutputBlock();
-    const auto gain = outputGainFactor;
-
-    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), gain, (int) block.getNumSamples());
+void KestryTC::processShelves (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    // The same bits as bassFilter.process, trebleFilter.process and a multiply per channel,
+    // with both channels and both shelves in one register.
+    shelves.process (block, *bassFilter.state, *trebleFilter.state, outputGainFactor);
 }
 
 void KestryTC::reset()

@@ -2,6 +2,7 @@
 
 #include "plugin/dsp/FilterDesign.h"
 #include "plugin/dsp/KestryTCDistortion.h"
+#include "plugin/dsp/StereoShelves.h"
 
 #include <atomic>
 
@@ -26,8 +27,10 @@ public:
     void setBass (float gainDb);
     void setTreble (float gainDb);
 
-    /** +18 dB, as JUCE converts it in single precision. */
-    static float outputGain() noexcept;
+    /** The steps after the distortion, in place: the bass shelf, the treble shelf and the
+        output gain. The shelves use the filters' shared coefficients and the states in
+        `shelves`. */
+    void processShelves (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     double sampleRate = 44100.0;
     KestryTCDistortion distortion;
@@ -36,6 +39,10 @@ public:
     float bassGainDb = 0.0f;
     float trebleGainDb = 0.0f;
     std::atomic<bool> isOn { false };
+
+    /** Both shelves' states for both channels; the stage clears them when it prepares the
+        filters. */
+    StereoShelves shelves;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestryTC)

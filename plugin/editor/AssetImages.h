@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/VelderProductHooks.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /* Cached image getters. Each turns a text key into a decoded picture shared through
@@ -20,6 +22,5 @@ juce::Image getIndicatorImageFromAssets (const char* key);
 /** "tc_knob_strip": 101 frames of 200 x 200 stacked top to bottom, minimum first. */
 juce::Image getKnobImageFromAssets (const char* key);
 
-/** "velder_logo_bright" and "velder_logo_dark" (maker wordmarks); any other key gives the
-    plug-in's own picture. */
-juce::Image getVelderImageFromAssets (const char* key);
+/* getVelderImageFromAssets, the maker wordmarks and the plug-in's own picture, is declared
+   with the framework's hooks (framework/VelderProductHooks.h). */

@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 std::vector<char*> pointersTo (std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
+    pointers.reserve (strings.size() + 1);
     for (auto& text : strings)
         pointers.push_back (text.data());
     pointers.push_back (nullptr);

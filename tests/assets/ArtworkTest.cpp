@@ -38,7 +38,7 @@ TEST (Artwork, KnobStripHoldsOneHundredAndOneDistinctFramesMinimumFirst)
         const juce::Image::BitmapData pixels (strip, 0, frame * 200, 200, 200);
         std::string bytes;
         for (int y = 0; y < 200; ++y)
-            bytes.append (reinterpret_cast<const char*> (pixels.getLinePointer (y)), static_cast<size_t> (200 * pixels.pixelStride));
+            bytes.append (reinterpret_cast<const char*> (pixels.getLinePointer (y)), 200 * static_cast<size_t> (pixels.pixelStride));
         frames.insert (std::move (bytes));
     }
     EXPECT_EQ (frames.size(), 101u);

@@ -121,7 +121,7 @@ protected:
     }
 
     /** The command run with the scratch home, its own configuration and plug-in paths only. */
-    juce::StringArray environment (juce::StringArray command) const
+    juce::StringArray environment (const juce::StringArray& command) const
     {
         const auto path = home.getFullPathName();
         juce::StringArray full { "env", "HOME=" + path, "XDG_CONFIG_HOME=" + path + "/.config",

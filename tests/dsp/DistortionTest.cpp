@@ -180,48 +180,36 @@ TEST (Distortion, DriveSetsThePostGainAndTheNextBlocksPreGain)
 
 TEST (Distortion, FirstBlockFadesThePreGainInFromZero)
 {
+    // Through any shaper but softClip the drive runs its steps one by one: JUCE's
+    // oversampler up, the pre-gain ramp from 0 (accumulated sample by sample, the same on
+    // both channels), the shaper, and down again.
     VelderDistortionMinimal distortion;
     distortion.oversampling.initProcessing (64);
     distortion.waveShaper = [] (float x) { return x; }; // expose the gain itself
+    juce::dsp::Oversampling<float> reference { 2, 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    reference.initProcessing (64);
 
-    auto up = constantBuffer (2, 8 * 64, 0.01f);
-    distortion.applyPreGainAndShape (juce::dsp::AudioBlock<float> (up));
+    auto actual = constantBuffer (2, 64, 0.01f);
+    auto expected = actual;
+    juce::dsp::AudioBlock<float> actualBlock (actual), expectedBlock (expected);
 
     const auto target = (distortion.drive + 1.0f) * distortion.preGainScale;
-    EXPECT_EQ (up.getSample (0, 0), 0.0f);
-    EXPECT_NEAR (up.getSample (0, 8 * 64 - 1), 0.01f * target, 0.01f * target * 0.01f);
-    EXPECT_EQ (distortion.previousPreGain, target); // the target itself, not the accumulated gain
-    for (int i = 0; i < 8 * 64; ++i)
-        ASSERT_EQ (up.getSample (0, i), up.getSample (1, i)) << "sample " << i;
-}
-
-TEST (Distortion, DirectClipEqualsTheShaperThroughItsPointer)
-{
-    // The fused loop calls softClip directly; through any other pointer the gain and the
-    // shaper run as two passes. Both must give the same bits.
-    auto (*const viaPointer) (float) -> float = [] (float x) { return softClip (x); };
-
-    for (const auto drive : { 0.0f, 8.6f, 24.0f })
+    const auto up = reference.processSamplesUp (expectedBlock);
+    const auto step = target / static_cast<float> (up.getNumSamples());
+    for (size_t channel = 0; channel < 2; ++channel)
     {
-        VelderDistortionMinimal fused, separate;
-        separate.waveShaper = viaPointer;
-        juce::AudioBuffer<float> a (2, 256);
-        for (int i = 0; i < 256; ++i)
-            for (int channel = 0; channel < 2; ++channel)
-                a.setSample (channel, i, 0.2f * std::sin (0.05f * static_cast<float> (i + 7 * channel)));
-        juce::AudioBuffer<float> b (a);
-
-        for (auto* d : { &fused, &separate })
-            d->setDrive (drive);
-        for (int pass = 0; pass < 3; ++pass) // ramp, then constant gain
-        {
-            fused.applyPreGainAndShape (juce::dsp::AudioBlock<float> (a));
-            separate.applyPreGainAndShape (juce::dsp::AudioBlock<float> (b));
-        }
-
-        for (int channel = 0; channel < 2; ++channel)
-            EXPECT_EQ (0, std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * 256)) << "drive " << drive;
+        auto gain = 0.0f;
+        for (size_t i = 0; i < up.getNumSamples(); ++i, gain += step)
+            up.getChannelPointer (channel)[i] *= gain;
     }
+    reference.processSamplesDown (expectedBlock);
+
+    distortion.processOversampledDrive (actualBlock);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (0, std::memcmp (actual.getReadPointer (channel), expected.getReadPointer (channel), sizeof (float) * 64)) << channel;
+    EXPECT_EQ (distortion.previousPreGain, target); // the target itself, not the accumulated gain
+    EXPECT_LT (std::abs (actual.getSample (0, 0)), 0.01f * target * 0.01f);
+    EXPECT_NEAR (actual.getSample (0, 63), 0.01f * target, 0.01f * target * 0.1f); // a few samples behind the ramp
 }
 
 TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
@@ -234,11 +222,11 @@ TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
 
     for (const auto& [channels, scale] : { std::pair { 1, 10.0f }, std::pair { 2, 10.0f }, std::pair { 2, 1.0f } })
     {
-        VelderDistortionMinimal fused, stepByStep;
+        VelderDistortionMinimal fused, fusedBaseline, stepByStep;
         stepByStep.waveShaper = viaPointer;
-        for (auto* d : { &fused, &stepByStep })
+        for (auto* d : { &fused, &fusedBaseline, &stepByStep })
         {
-            d->oversampling.initProcessing (96);
+            d->oversampling.initProcessing (96, d != &fusedBaseline); // the baseline: what a CPU without AVX runs
             d->preGainScale = scale; // with 1, drive 0 gives a pre-gain of exactly 1
         }
 
@@ -249,18 +237,20 @@ TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
             for (int channel = 0; channel < channels; ++channel)
                 for (int i = 0; i < a.getNumSamples(); ++i)
                     a.setSample (channel, i, 0.3f * std::sin (0.07f * static_cast<float> (i + 11 * channel) + static_cast<float> (block)));
-            juce::AudioBuffer<float> b (a);
+            juce::AudioBuffer<float> b (a), c (a);
 
-            for (auto* d : { &fused, &stepByStep })
+            for (auto* d : { &fused, &fusedBaseline, &stepByStep })
                 d->setDrive (drives[block]);
 
-            juce::dsp::AudioBlock<float> blockA (a), blockB (b);
+            juce::dsp::AudioBlock<float> blockA (a), blockB (b), blockC (c);
             fused.process (juce::dsp::ProcessContextReplacing<float> (blockA));
             stepByStep.process (juce::dsp::ProcessContextReplacing<float> (blockB));
+            fusedBaseline.process (juce::dsp::ProcessContextReplacing<float> (blockC));
 
             for (int channel = 0; channel < channels; ++channel)
-                ASSERT_EQ (0, std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()))
-                    << channels << " channels, scale " << scale << ", block " << block;
+                for (const auto* fusedResult : { &a, &c })
+                    ASSERT_EQ (0, std::memcmp (fusedResult->getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()))
+                        << channels << " channels, scale " << scale << ", block " << block << (fusedResult == &c ? ", baseline" : "");
         }
     }
 }

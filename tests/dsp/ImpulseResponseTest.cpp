@@ -33,6 +33,7 @@ std::uint16_t u16 (const char* p, int offset)
 std::vector<double> samplesOf (const char* data)
 {
     std::vector<double> samples;
+    samples.reserve (static_cast<size_t> (numSamples));
     for (int n = 0; n < numSamples; ++n)
         samples.push_back (static_cast<std::int16_t> (u16 (data, 44 + 2 * n)));
     return samples;

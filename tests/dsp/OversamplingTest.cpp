@@ -14,6 +14,7 @@ struct OversamplingCase
     int channels;
     int maximumBlock;
     float level; // tiny levels exercise the snapping of states to zero
+    bool allowAvx = true; // false runs what a CPU without AVX runs
 };
 
 // JUCE's oversampler and ours, fed the same random blocks: full and short ones, with a
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         reference.initProcessing ((size_t) GetParam().maximumBlock);
-        fast.initProcessing ((size_t) GetParam().maximumBlock);
+        fast.initProcessing ((size_t) GetParam().maximumBlock, GetParam().allowAvx);
     }
 
     /** Calls run (expectedBlock, actualBlock, blockIndex) with two copies of each input. */
@@ -122,11 +123,17 @@ INSTANTIATE_TEST_SUITE_P (ChannelsBlocksAndLevels, OversamplingMatchesJuce,
                                              OversamplingCase { 1, 128, 0.8f },
                                              OversamplingCase { 2, 37, 0.5f },
                                              OversamplingCase { 2, 512, 1.0e-7f },
-                                             OversamplingCase { 1, 64, 1.0e-9f }),
+                                             OversamplingCase { 1, 64, 1.0e-9f },
+                                             OversamplingCase { 2, 2, 0.8f },   // blocks of 2 and 1 sample
+                                             OversamplingCase { 2, 5, 0.8f },   // 5 and 2
+                                             OversamplingCase { 2, 128, 0.8f, false },
+                                             OversamplingCase { 1, 37, 0.5f, false },
+                                             OversamplingCase { 1, 2, 0.8f, false },
+                                             OversamplingCase { 2, 512, 1.0e-7f, false }),
                           [] (const auto& testInfo)
                           {
                               return std::to_string (testInfo.param.channels) + "ch_" + std::to_string (testInfo.param.maximumBlock)
-                                   + (testInfo.param.level < 1.0e-3f ? "_tiny" : "");
+                                   + (testInfo.param.level < 1.0e-3f ? "_tiny" : "") + (testInfo.param.allowAvx ? "" : "_baseline");
                           });
 
 TEST (Oversampling, ReturnsNothingBeforeItIsInitialised)

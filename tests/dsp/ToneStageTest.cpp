@@ -151,43 +151,36 @@ TEST (ToneControl, ResetClearsThePreampButKeepsTheShelves)
     process (processor.stage, silence);
     EXPECT_GT (silence.getMagnitude (0, 128), 0.0f); // the shelves still ring
 
-    processor.stage.tc.bassFilter.reset();
-    processor.stage.tc.trebleFilter.reset();
+    processor.stage.tc.shelves.reset();
     processor.reset();
     silence.clear();
     process (processor.stage, silence);
     EXPECT_EQ (silence.getMagnitude (0, 128), 0.0f); // everything else was cleared
 }
 
-TEST (ToneControl, AMonoBlockRunsOnlyTheFirstChannelFilter)
+TEST (ToneControl, AMonoBlockLeavesTheSecondChannelAlone)
 {
-    // A stereo-prepared chain fed a mono block must leave the second channel filters'
-    // state alone: a later stereo block then sounds on channel 1 as if it were its first.
+    // A stereo-prepared chain fed a mono block must leave every second-channel state
+    // alone: a later stereo block then sounds on channel 1 as if it were its first. The
+    // other chain hears the same on channel 0 and silence on channel 1, which leaves
+    // channel 1's states at zero too.
     TCProcessor monoThenStereo, stereoOnly;
     for (auto* p : { &monoThenStereo, &stereoOnly })
         corvane::test::prepareSettled (*p, 44100.0, 128);
 
     auto mono = noise (1, 128, 40);
+    juce::AudioBuffer<float> firstChannelOnly (2, 128);
+    firstChannelOnly.clear();
+    firstChannelOnly.copyFrom (0, 0, mono, 0, 0, 128);
     process (monoThenStereo.stage, mono);
+    process (stereoOnly.stage, firstChannelOnly);
 
-    auto& shelvesA = monoThenStereo.stage.tc;
-    auto& shelvesB = stereoOnly.stage.tc;
-    juce::AudioBuffer<float> a (2, 64), b (2, 64);
-    a.clear();
-    b.clear();
+    auto a = noise (2, 64, 41);
     a.setSample (1, 0, 1.0f);
-    b.setSample (1, 0, 1.0f);
-    for (auto* filters : { &shelvesA.bassFilter, &shelvesA.trebleFilter })
-    {
-        juce::dsp::AudioBlock<float> block (a);
-        filters->process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-    for (auto* filters : { &shelvesB.bassFilter, &shelvesB.trebleFilter })
-    {
-        juce::dsp::AudioBlock<float> block (b);
-        filters->process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-    EXPECT_EQ (0, std::memcmp (a.getReadPointer (1), b.getReadPointer (1), sizeof (float) * 64));
+    auto b = a;
+    process (monoThenStereo.stage, a);
+    process (stereoOnly.stage, b);
+    EXPECT_TRUE (identical (a, b));
 }
 
 TEST (ProcessingStage, PassesAudioUnchangedBeforeThePreparation)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 std::unique_ptr<TCEditor> openEditor (TCProcessor& processor)
@@ -41,8 +43,11 @@ TEST (EditorFrame, OpensAt625By1000WhereverTheDisplayAllows)
 
 struct HostResize
 {
+    const char* what;
     juce::Rectangle<int> userArea;
-    juce::Point<int> requested, settled;
+    juce::Point<int> requested;
+    std::optional<int> liveWindowHeight; // the editor sits in Live's window this high
+    juce::Point<int> settled;
 };
 
 class EditorHostResize : public ::testing::TestWithParam<HostResize> {};
@@ -54,19 +59,36 @@ TEST_P (EditorHostResize, KeepsTheRatioAndStoresTheSettledSize)
     TCProcessor processor;
     auto editor = openEditor (processor);
 
+    juce::Component hostWindow;
+    if (r.liveWindowHeight.has_value())
+    {
+        editor->isAbletonLiveHost = true;
+        hostWindow.setSize (1000, *r.liveWindowHeight);
+        hostWindow.addAndMakeVisible (*editor);
+    }
+
     editor->setSize (r.requested.x, r.requested.y);
-    EXPECT_EQ (sizeOf (*editor), r.settled);
-    EXPECT_EQ (processor.uiWidth, r.settled.x);
-    EXPECT_EQ (processor.uiHeight, r.settled.y);
+    EXPECT_EQ (sizeOf (*editor), r.settled) << r.what;
+    EXPECT_EQ (processor.uiWidth, r.settled.x) << r.what;
+    EXPECT_EQ (processor.uiHeight, r.settled.y) << r.what;
+    hostWindow.removeChildComponent (editor.get());
 }
 
+const juce::Rectangle<int> bigScreen { 0, 0, 1920, 1200 };
+
 INSTANTIATE_TEST_SUITE_P (Cases, EditorHostResize, ::testing::Values (
-    HostResize { { 0, 0, 1920, 1200 }, { 500, 500 }, { 500, 800 } },
-    HostResize { { 0, 0, 1920, 1200 }, { 270, 432 }, { 270, 432 } },
+    HostResize { "height follows the width", bigScreen, { 500, 500 }, {}, { 500, 800 } },
+    HostResize { "smallest size", bigScreen, { 270, 432 }, {}, { 270, 432 } },
+    HostResize { "corner dragged taller", bigScreen, { 625, 1040 }, {}, { 625, 1000 } },
     // 95 % of 1200 allows 1140: width 712.5, then trunc (1.6 x 712) = 1139.
-    HostResize { { 0, 0, 1920, 1200 }, { 1300, 2080 }, { 712, 1139 } },
-    // 900 > 0.95 x 875: first 519 x 831, then re-derived from the whole-pixel width.
-    HostResize { { 0, 0, 1440, 875 }, { 562, 900 }, { 519, 830 } }));
+    HostResize { "capped to 95 % of the usable height", bigScreen, { 1300, 2080 }, {}, { 712, 1139 } },
+    // 900 > 0.95 x 875: first 519 x 831, then re-derived from the whole-pixel width: 830.
+    HostResize { "capped on a short display", { 0, 0, 1440, 875 }, { 562, 900 }, {}, { 519, 830 } },
+    HostResize { "capped to 95 % of the usable width", { 0, 0, 800, 4000 }, { 1000, 1600 }, {}, { 760, 1216 } },
+    HostResize { "Live's window lower than the editor", bigScreen, { 500, 800 }, 600, { 375, 600 } },
+    HostResize { "Live's window higher than the editor", bigScreen, { 500, 800 }, 900, { 500, 800 } },
+    HostResize { "the display cap wins over Live's window", { 0, 0, 1440, 875 }, { 500, 1200 }, 1100, { 519, 830 } },
+    HostResize { "no display known: no cap", {}, { 1200, 500 }, {}, { 1200, 1920 } }));
 
 TEST (EditorFrame, ZeroSizeLeavesTheStoredSizeAlone)
 {

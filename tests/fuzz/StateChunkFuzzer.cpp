@@ -27,7 +27,7 @@ void measure (const juce::XmlElement& element, int level, DocumentShape& shape)
     std::set<juce::String> names;
     for (auto i = 0; i < element.getNumAttributes(); ++i)
     {
-        const auto name = element.getAttributeName (i);
+        const auto& name = element.getAttributeName (i);
         shape.repeatsAnAttribute |= ! names.insert (name.startsWith ("base64:") ? name.substring (7) : name).second;
         ++shape.attributes;
     }

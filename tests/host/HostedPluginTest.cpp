@@ -27,6 +27,7 @@ bool isLv2 (const ShippedFormat& format)
 std::vector<juce::String> namesOf (const std::vector<juce::AudioProcessorParameter*>& parameters)
 {
     std::vector<juce::String> names;
+    names.reserve (static_cast<size_t> (parameters.size()));
     for (const auto* parameter : parameters)
         names.push_back (parameter->getName (100));
     return names;

@@ -14,7 +14,7 @@ juce::String run (const juce::StringArray& command)
     juce::ChildProcess process;
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return "cannot start " + command[0];
-    const auto output = process.readAllProcessOutput();
+    auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
     return output;
 }

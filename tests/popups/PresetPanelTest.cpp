@@ -39,7 +39,7 @@ struct SavePanel : PanelInEditor<SavePresetPanel>
 {
     SavePanel()
     {
-        panel.confirmSave = [this] (juce::String name) { saved.push_back (name); };
+        panel.confirmSave = [this] (const juce::String& name) { saved.push_back (name); };
         open (400.0f, 250.0f);
     }
 

@@ -338,6 +338,7 @@ TEST_F (RenderTool, RemovesItsTemporaryFileWhenInterrupted)
         const auto output = path ("out.wav");
         std::vector<std::string> args { CORVANE_RENDER_PATH, "-o", output.toStdString(), "--tail", "60", "--block-size", "64" };
         std::vector<char*> argv;
+        argv.reserve (args.size() + 1);
         for (auto& arg : args)
             argv.push_back (arg.data());
         argv.push_back (nullptr);

@@ -167,6 +167,8 @@ void* valloc (size_t size)
 }
 
 //==============================================================================
+// args is the call's whole parenthesised argument list.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define CORVANE_FORWARD_BLOCKING(ret, name, params, args)          \
     ret name params                                                \
     {                                                              \
@@ -174,6 +176,7 @@ void* valloc (size_t size)
         static const auto real = next (&name, #name);              \
         return real args;                                          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 CORVANE_FORWARD_BLOCKING (int, pthread_mutex_lock, (pthread_mutex_t* m), (m))
 CORVANE_FORWARD_BLOCKING (int, pthread_mutex_trylock, (pthread_mutex_t* m), (m))

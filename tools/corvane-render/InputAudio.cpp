@@ -86,7 +86,7 @@ public:
         const auto channels = static_cast<int> (numChannels);
         input->setPosition (dataStart + startSampleInFile * 8 * channels);
 
-        std::array<char, 8 * 1024> bytes {};
+        std::array<char, 8192> bytes {};
         const auto framesPerRead = static_cast<int> (bytes.size()) / (8 * channels);
         for (int done = 0; done < numSamples; done += framesPerRead)
         {
@@ -98,7 +98,7 @@ public:
                 if (auto* dest = reinterpret_cast<float*> (destSamples[channel]))
                     for (int i = 0; i < frames; ++i)
                         dest[startOffsetInDestBuffer + done + i] = static_cast<float> (
-                            readDouble (bytes.data() + 8 * (i * channels + channel)));
+                            readDouble (bytes.data() + 8 * static_cast<size_t> (i * channels + channel)));
         }
         return true;
     }

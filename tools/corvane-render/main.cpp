@@ -317,6 +317,9 @@ void render (const RenderOptions& options)
 }
 } // namespace
 
+// Only the render can leave files behind, and its exceptions are caught below; running out
+// of memory before it ends the program as it should.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;

@@ -114,6 +114,7 @@ double magnitudeDb (const Response& h, double f)
 std::vector<double> logGrid (double from, double to, int points)
 {
     std::vector<double> grid;
+    grid.reserve (static_cast<size_t> (points));
     for (int i = 0; i < points; ++i)
         grid.push_back (from * std::pow (to / from, i / double (points - 1)));
     return grid;
@@ -147,7 +148,7 @@ double square (double x) { return x * x; }
 double above (double x, double limit) { return x > limit ? square (x - limit) : 0.0; }
 
 //==============================================================================
-Params nelderMead (const std::function<double (const Params&)>& cost, Params start, double scale, int iterations)
+Params nelderMead (const std::function<double (const Params&)>& cost, const Params& start, double scale, int iterations)
 {
     const auto n = start.size();
     std::vector<Params> simplex (n + 1, start);
@@ -155,6 +156,7 @@ Params nelderMead (const std::function<double (const Params&)>& cost, Params sta
         simplex[i + 1][i] += scale;
 
     std::vector<double> values;
+    values.reserve (simplex.size());
     for (auto& p : simplex)
         values.push_back (cost (p));
 
