@@ -69,7 +69,9 @@ void reportOtherThreads (benchmark::State& state, const std::map<std::string, do
 /** The plug-in that CORVANE_HOSTED_PLUGIN names. */
 ShippedFormat chosenPlugin()
 {
-    const auto chosen = juce::SystemStats::getEnvironmentVariable ("CORVANE_HOSTED_PLUGIN", CORVANE_VST3_BUNDLE);
+    auto chosen = juce::SystemStats::getEnvironmentVariable ("CORVANE_HOSTED_PLUGIN", {});
+    if (chosen.isEmpty())
+        chosen = CORVANE_VST3_BUNDLE;
     if (chosen.endsWithIgnoreCase (".vst3"))
         return { "VST3", chosen };
 
