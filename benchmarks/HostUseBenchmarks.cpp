@@ -10,10 +10,12 @@
 #include "plugin/TCProcessor.h"
 #include "tests/support/SettledChain.h"
 
+#include "benchmarks/CacheEvictingLoad.h"
+#include "benchmarks/CpuClocks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <thread>
@@ -21,16 +23,6 @@
 
 namespace
 {
-double cpuSeconds (clockid_t clock)
-{
-    timespec now {};
-    clock_gettime (clock, &now);
-    return static_cast<double> (now.tv_sec) + 1.0e-9 * static_cast<double> (now.tv_nsec);
-}
-
-double threadCpuSeconds() { return cpuSeconds (CLOCK_THREAD_CPUTIME_ID); }
-double processCpuSeconds() { return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID); }
-
 void fillNoise (juce::AudioBuffer<float>& buffer, unsigned seed)
 {
     std::mt19937 generator (seed);
@@ -46,28 +38,6 @@ std::unique_ptr<TCProcessor> makeStereoProcessor()
     processor->setBusesLayout ({ { juce::AudioChannelSet::stereo() }, { juce::AudioChannelSet::stereo() } });
     return processor;
 }
-
-/** Other work a host runs between two periods (other plug-ins, the UI, the disk):
-    writing and reading a buffer several times the size of a core's L2 cache. */
-class CacheEvictingLoad
-{
-public:
-    explicit CacheEvictingLoad (size_t bytes) : data (bytes / sizeof (std::uint64_t), 1) {}
-
-    void run()
-    {
-        std::uint64_t sum = 0;
-        for (auto& word : data)
-        {
-            word += sum;
-            sum += word;
-        }
-        benchmark::DoNotOptimize (sum);
-    }
-
-private:
-    std::vector<std::uint64_t> data;
-};
 
 // One block per period of the block's duration, the evicting load after each block and
 // the rest of the period asleep, as a host's audio callback runs. The benchmark's time is

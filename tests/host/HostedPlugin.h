@@ -1,47 +1,14 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "tests/host/PluginHost.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <vector>
 
-/** One format in which the plug-in ships, and where the build put its bundle. */
-struct ShippedFormat
-{
-    const char* label;        // "VST3" or "LV2", as test names show it
-    juce::String bundlePath;  // the built bundle
-};
-
+// Test names and failures show the format.
 inline void PrintTo (const ShippedFormat& format, std::ostream* os) { *os << format.label; }
-
-/** Both shipped formats, for parameterised tests. */
-std::vector<ShippedFormat> shippedFormats();
-
-/** The LV2 URI under which the plug-in must be found. */
-inline const juce::String corvaneLv2Uri { "https://velderdsp.com/plugins/corvane" };
-
-/** Plays the host's part: finds the built bundles through JUCE's own VST3 and LV2 hosting
-    and creates instances of them, as a DAW's plug-in scanner and loader would. */
-class PluginHost
-{
-public:
-    PluginHost();
-
-    /** What the host's scan reported for the bundle, or nullptr when it found nothing. */
-    const juce::PluginDescription* find (const ShippedFormat& format) const;
-
-    /** A new instance with `channels` on each side (1 or 2), prepared for the given rate
-        and announced block size; nullptr when it does not load or refuses the layout. */
-    std::unique_ptr<juce::AudioPluginInstance> load (const ShippedFormat& format, double sampleRate, int blockSize, int channels = 2);
-
-private:
-    juce::AudioPluginFormatManager formats;
-    std::map<juce::String, juce::PluginDescription> descriptions; // by ShippedFormat::label
-};
 
 /** The host every test shares: scanned once, gone before JUCE shuts down. */
 PluginHost& sharedHost();
