@@ -74,8 +74,7 @@ void wholeProcessBlock (benchmark::State& state)
 
 void inputConvolution (benchmark::State& state)
 {
-    runStage (state, [] (PreparedProcessor& p)
-    {
+    runStage (state, [] (PreparedProcessor& p) {
         auto block = p.block();
         p.processor.stage.tc.distortion.inputConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
@@ -83,8 +82,7 @@ void inputConvolution (benchmark::State& state)
 
 void oversamplingUpAndDown (benchmark::State& state)
 {
-    runStage (state, [] (PreparedProcessor& p)
-    {
+    runStage (state, [] (PreparedProcessor& p) {
         auto block = p.block();
         auto& oversampling = p.processor.stage.tc.distortion.oversampling;
         oversampling.processSamplesUp (block);
@@ -95,8 +93,7 @@ void oversamplingUpAndDown (benchmark::State& state)
 // Upsampling, pre-gain, clip and downsampling as the chain runs them.
 void oversampledDrive (benchmark::State& state)
 {
-    runStage (state, [] (PreparedProcessor& p)
-    {
+    runStage (state, [] (PreparedProcessor& p) {
         auto block = p.block();
         p.processor.stage.tc.distortion.processOversampledDrive (block);
     });
@@ -104,8 +101,7 @@ void oversampledDrive (benchmark::State& state)
 
 void postGain (benchmark::State& state)
 {
-    runStage (state, [] (PreparedProcessor& p)
-    {
+    runStage (state, [] (PreparedProcessor& p) {
         auto& distortion = p.processor.stage.tc.distortion;
         VelderDistortionMinimal::applyRampedGain (p.block(), distortion.previousPostGain, distortion.postGain);
     });
@@ -113,8 +109,7 @@ void postGain (benchmark::State& state)
 
 void outputConvolution (benchmark::State& state)
 {
-    runStage (state, [] (PreparedProcessor& p)
-    {
+    runStage (state, [] (PreparedProcessor& p) {
         auto block = p.block();
         p.processor.stage.tc.distortion.outputConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
     });

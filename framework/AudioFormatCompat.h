@@ -18,10 +18,7 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (juce::AudioFormat& format
 {
 #if JUCE_MAJOR_VERSION * 10000 + JUCE_MINOR_VERSION * 100 + JUCE_BUILDNUMBER >= 80009
     std::unique_ptr<juce::OutputStream> owned (stream.release());
-    auto writer = format.createWriterFor (owned, juce::AudioFormatWriterOptions {}
-                                                     .withSampleRate (sampleRate)
-                                                     .withNumChannels (numChannels)
-                                                     .withBitsPerSample (bitsPerSample));
+    auto writer = format.createWriterFor (owned, juce::AudioFormatWriterOptions {}.withSampleRate (sampleRate).withNumChannels (numChannels).withBitsPerSample (bitsPerSample));
     if (writer == nullptr)
         stream.reset (static_cast<Stream*> (owned.release()));
     return writer;

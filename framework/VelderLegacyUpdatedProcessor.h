@@ -10,8 +10,8 @@
     channels a side, MIDI declared in and out, a single unnamed program, the editor's last
     size, the sample rate, block size and channel count it was prepared for (VelderSpec) and
     the main buffer that the stage processes. */
-class VelderLegacyUpdatedProcessor : public juce::AudioProcessor,
-                                     public juce::AudioProcessorValueTreeState::Listener
+class VelderLegacyUpdatedProcessor : public juce::AudioProcessor
+    , public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     VelderLegacyUpdatedProcessor();

@@ -7,7 +7,5 @@
 bool isReadableStandaloneSettings (const juce::File& file)
 {
     juce::MemoryBlock text;
-    return file.getSize() <= 2 * static_cast<juce::int64> (StateChunkReader::maxChunkBytes)
-           && file.loadFileAsData (text)
-           && StateChunkReader::isAcceptedText (static_cast<const char*> (text.getData()), text.getSize());
+    return file.getSize() <= 2 * static_cast<juce::int64> (StateChunkReader::maxChunkBytes) && file.loadFileAsData (text) && StateChunkReader::isAcceptedText (static_cast<const char*> (text.getData()), text.getSize());
 }

@@ -17,8 +17,7 @@ bool isSpace (std::uint8_t c)
 
 bool isNameChar (std::uint8_t c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || c == '.' || c == '_' || c == ':' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == ':' || c == '-';
 }
 
 int digitValue (std::uint8_t c, bool hexadecimal)
@@ -100,9 +99,14 @@ private:
             std::uint8_t lowSecond, highSecond;
         };
         static constexpr Form forms[] = {
-            { 0xc2, 0xdf, 2, 0x80, 0xbf }, { 0xe0, 0xe0, 3, 0xa0, 0xbf }, { 0xe1, 0xec, 3, 0x80, 0xbf },
-            { 0xed, 0xed, 3, 0x80, 0x9f }, { 0xee, 0xef, 3, 0x80, 0xbf }, { 0xf0, 0xf0, 4, 0x90, 0xbf },
-            { 0xf1, 0xf3, 4, 0x80, 0xbf }, { 0xf4, 0xf4, 4, 0x80, 0x8f },
+            { 0xc2, 0xdf, 2, 0x80, 0xbf },
+            { 0xe0, 0xe0, 3, 0xa0, 0xbf },
+            { 0xe1, 0xec, 3, 0x80, 0xbf },
+            { 0xed, 0xed, 3, 0x80, 0x9f },
+            { 0xee, 0xef, 3, 0x80, 0xbf },
+            { 0xf0, 0xf0, 4, 0x90, 0xbf },
+            { 0xf1, 0xf3, 4, 0x80, 0xbf },
+            { 0xf4, 0xf4, 4, 0x80, 0x8f },
         };
 
         const auto lead = *position;
@@ -112,10 +116,8 @@ private:
             return lead >= 0x20 || isSpace (lead);
         }
 
-        const auto* form = std::find_if (std::begin (forms), std::end (forms), [lead] (const Form& f)
-                                         { return lead >= f.firstLead && lead <= f.lastLead; });
-        if (form == std::end (forms) || end - position < form->length
-            || position[1] < form->lowSecond || position[1] > form->highSecond)
+        const auto* form = std::find_if (std::begin (forms), std::end (forms), [lead] (const Form& f) { return lead >= f.firstLead && lead <= f.lastLead; });
+        if (form == std::end (forms) || end - position < form->length || position[1] < form->lowSecond || position[1] > form->highSecond)
             return false;
         for (int k = 2; k < form->length; ++k)
             if ((position[k] & 0xc0) != 0x80)
@@ -146,8 +148,7 @@ private:
             code = code * (hexadecimal ? 16u : 10u) + static_cast<std::uint32_t> (digit);
         }
 
-        return digits > 0 && digits <= maxDigits && skip (";")
-               && code >= 1 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+        return digits > 0 && digits <= maxDigits && skip (";") && code >= 1 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
     }
 
     // A quoted attribute value; in the declaration, a plain token such as "1.0" or "UTF-8".
@@ -239,8 +240,7 @@ private:
         {
             ++position; // the "<" of a start tag
             const auto tag = name();
-            if (tag.empty() || depth >= StateChunkReader::maxDepth || ++elements > StateChunkReader::maxElements
-                || ! attributeList (false))
+            if (tag.empty() || depth >= StateChunkReader::maxDepth || ++elements > StateChunkReader::maxElements || ! attributeList (false))
                 return false;
 
             if (skip (">"))

@@ -99,8 +99,7 @@ void TCProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         const auto chunk = juce::jmin (maxChunk, numSamples - start);
         processChunk (buffer, start, chunk, ins);
         start += chunk;
-    }
-    while (start < numSamples);
+    } while (start < numSamples);
 }
 
 void TCProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int ins)
@@ -151,16 +150,14 @@ void TCProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A value of "nan" passes JUCE's range limit; it counts as a missing value, in every
     // child that names a parameter (JUCE binds each of them in turn).
     for (auto child : restored)
-        if (valueTreeState.getParameter (child.getProperty ("id").toString()) != nullptr
-            && child.hasProperty ("value") && std::isnan (static_cast<float> (child.getProperty ("value"))))
+        if (valueTreeState.getParameter (child.getProperty ("id").toString()) != nullptr && child.hasProperty ("value") && std::isnan (static_cast<float> (child.getProperty ("value"))))
             child.removeProperty ("value", nullptr);
 
     for (auto* parameter : getParameters())
     {
         const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
         if (! restored.getChildWithProperty ("id", id).isValid())
-            restored.appendChild (juce::ValueTree ("PARAM", { { "id", id },
-                                                              { "value", valueTreeState.getRawParameterValue (id)->load() } }),
+            restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", valueTreeState.getRawParameterValue (id)->load() } }),
                                   nullptr);
     }
 

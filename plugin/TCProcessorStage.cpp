@@ -28,8 +28,7 @@ TCProcessorStage::TCProcessorStage (juce::AudioProcessorValueTreeState& state)
 
 void TCProcessorStage::connectAllParameters()
 {
-    auto connect = [this] (ParameterConnection& connection, const char* id)
-    {
+    auto connect = [this] (ParameterConnection& connection, const char* id) {
         connection.id = id;
         connection.value = valueTreeState.getRawParameterValue (id);
         jassert (connection.value != nullptr);

@@ -26,8 +26,8 @@ struct BridgedPlan
 {
     fftwf_plan aligned = nullptr;
     fftwf_plan fallback = nullptr;
-    float* scratch = nullptr;       // the aligned plan's output for in-place requests
-    std::size_t resultBytes = 0;    // what an in-place request copies back
+    float* scratch = nullptr; // the aligned plan's output for in-place requests
+    std::size_t resultBytes = 0; // what an in-place request copies back
 };
 
 bool isAligned (const void* p) noexcept
@@ -91,8 +91,7 @@ extern "C"
 void* velder_fftwf_plan_dft_1d (int n, void* in, void* out, int sign, int flags)
 {
     return makeBridgedPlan (complexBytes (n), complexBytes (n), in, out, static_cast<unsigned> (flags),
-                            [n, sign] (void* i, void* o, unsigned f)
-                            {
+                            [n, sign] (void* i, void* o, unsigned f) {
                                 return fftwf_plan_dft_1d (n, static_cast<fftwf_complex*> (i), static_cast<fftwf_complex*> (o), sign, f);
                             });
 }
@@ -100,8 +99,7 @@ void* velder_fftwf_plan_dft_1d (int n, void* in, void* out, int sign, int flags)
 void* velder_fftwf_plan_dft_r2c_1d (int n, void* in, void* out, int flags)
 {
     return makeBridgedPlan (complexBytes (n / 2 + 1), complexBytes (n / 2 + 1), in, out, static_cast<unsigned> (flags),
-                            [n] (void* i, void* o, unsigned f)
-                            {
+                            [n] (void* i, void* o, unsigned f) {
                                 return fftwf_plan_dft_r2c_1d (n, static_cast<float*> (i), static_cast<fftwf_complex*> (o), f);
                             });
 }
@@ -109,8 +107,7 @@ void* velder_fftwf_plan_dft_r2c_1d (int n, void* in, void* out, int flags)
 void* velder_fftwf_plan_dft_c2r_1d (int n, void* in, void* out, int flags)
 {
     return makeBridgedPlan (complexBytes (n / 2 + 1), sizeof (float) * static_cast<std::size_t> (n), in, out, static_cast<unsigned> (flags),
-                            [n] (void* i, void* o, unsigned f)
-                            {
+                            [n] (void* i, void* o, unsigned f) {
                                 return fftwf_plan_dft_c2r_1d (n, static_cast<fftwf_complex*> (i), static_cast<float*> (o), f);
                             });
 }
@@ -130,24 +127,21 @@ void velder_fftwf_destroy_plan (void* planHandle)
 
 void velder_fftwf_execute_dft (void* plan, void* in, void* out)
 {
-    run (plan, in, out, [] (fftwf_plan p, void* i, void* o)
-    {
+    run (plan, in, out, [] (fftwf_plan p, void* i, void* o) {
         fftwf_execute_dft (p, static_cast<fftwf_complex*> (i), static_cast<fftwf_complex*> (o));
     });
 }
 
 void velder_fftwf_execute_dft_r2c (void* plan, void* in, void* out)
 {
-    run (plan, in, out, [] (fftwf_plan p, void* i, void* o)
-    {
+    run (plan, in, out, [] (fftwf_plan p, void* i, void* o) {
         fftwf_execute_dft_r2c (p, static_cast<float*> (i), static_cast<fftwf_complex*> (o));
     });
 }
 
 void velder_fftwf_execute_dft_c2r (void* plan, void* in, void* out)
 {
-    run (plan, in, out, [] (fftwf_plan p, void* i, void* o)
-    {
+    run (plan, in, out, [] (fftwf_plan p, void* i, void* o) {
         fftwf_execute_dft_c2r (p, static_cast<fftwf_complex*> (i), static_cast<float*> (o));
     });
 }

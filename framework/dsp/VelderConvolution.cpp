@@ -52,8 +52,7 @@ public:
         {
             const auto x = static_cast<double> (i) / stepsPerCrossing;
             const auto t = x / zeroCrossings;
-            const auto window = 0.42 + 0.5 * std::cos (juce::MathConstants<double>::pi * t)
-                              + 0.08 * std::cos (juce::MathConstants<double>::twoPi * t);
+            const auto window = 0.42 + 0.5 * std::cos (juce::MathConstants<double>::pi * t) + 0.08 * std::cos (juce::MathConstants<double>::twoPi * t);
             const auto arg = juce::MathConstants<double>::pi * x;
             table[i] = (i == 0 ? 1.0 : std::sin (arg) / arg) * (t < 1.0 ? window : 0.0);
         }
@@ -81,7 +80,7 @@ juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& response, do
         return response;
 
     static const WindowedSinc kernel;
-    const auto ratio = sourceRate / targetRate;               // source samples per target sample
+    const auto ratio = sourceRate / targetRate; // source samples per target sample
     const auto cutoff = std::min (1.0, targetRate / sourceRate);
     const auto halfWidth = WindowedSinc::zeroCrossings / cutoff;
     const auto* source = response.getReadPointer (0);
@@ -160,8 +159,8 @@ void VelderConvolution::build()
     const auto length = static_cast<size_t> (response.getNumSamples());
     partitionLength = partitionLengthFor (length);
     numBins = partitionLength + 1;
-    binStride = (numBins + 7) & ~size_t (7);   // keeps each half SIMD-aligned
-    spectrumSize = 2 * binStride;               // real parts, then imaginary parts
+    binStride = (numBins + 7) & ~size_t (7); // keeps each half SIMD-aligned
+    spectrumSize = 2 * binStride; // real parts, then imaginary parts
     numPartitions = (length + partitionLength - 1) / partitionLength;
 
     const auto transformLength = 2 * partitionLength;
@@ -191,7 +190,7 @@ void VelderConvolution::build()
     for (auto* spectra : { &currentSpectra, &pending, &previousHalves })
         spectra->assign (maxChannels * spectrumSize, 0.0f);
     windows.assign ((numPartitions - 1) * maxChannels * spectrumSize, 0.0f);
-    jassert (reinterpret_cast<uintptr_t> (responseSpectra.data()) % 16 == 0);   // as every vector's
+    jassert (reinterpret_cast<uintptr_t> (responseSpectra.data()) % 16 == 0); // as every vector's
 
     responseLength = static_cast<int> (length);
     reset();

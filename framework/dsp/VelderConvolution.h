@@ -52,30 +52,30 @@ private:
 
     const void* loadedData = nullptr;
     size_t loadedSize = 0;
-    juce::AudioBuffer<float> normalisedResponse;   // at its own rate
+    juce::AudioBuffer<float> normalisedResponse; // at its own rate
     double responseSampleRate = 0.0;
-    double processingSampleRate = 0.0;             // 0 until prepared
+    double processingSampleRate = 0.0; // 0 until prepared
 
     int responseLength = 0;
     size_t partitionLength = 0, numBins = 0, binStride = 0, spectrumSize = 0, numPartitions = 0;
-    std::vector<float> responseSpectra;            // one split spectrum per partition
-    std::vector<const float*> partitionInputs;     // what each partition multiplies, newest first
-    bool eightLanes = false;                       // AVX for the products, where the CPU has it
+    std::vector<float> responseSpectra; // one split spectrum per partition
+    std::vector<const float*> partitionInputs; // what each partition multiplies, newest first
+    bool eightLanes = false; // AVX for the products, where the CPU has it
 
     // The channels advance together, so they share the position in the partition and in the
     // ring; their spectra sit side by side (channel c at c * spectrumSize) so that one pass
     // over the response's spectra serves both.
     static constexpr size_t maxChannels = 2;
-    size_t filled = 0;                             // samples of the current partition so far
+    size_t filled = 0; // samples of the current partition so far
     size_t newestWindow = 0;
     size_t channelsInUse = maxChannels;
-    std::vector<float> partitions;                 // the partitions being filled, zeros after `filled`
-    std::vector<float> currentSpectra;             // FFT [0, x_j] of the partition just completed
-    std::vector<float> pending;                    // the spectrum every call of this partition adds
-    std::vector<float> previousHalves;             // FFT [x_(j-1), 0]
-    std::vector<float> windows;                    // X_j, X_(j-1), ... : numPartitions - 1 slots, a ring
-    std::vector<float> transformBuffer;            // interleaved, as the FFT works in place
-    std::unique_ptr<juce::dsp::FFT> fft;          // twice the partition length
+    std::vector<float> partitions; // the partitions being filled, zeros after `filled`
+    std::vector<float> currentSpectra; // FFT [0, x_j] of the partition just completed
+    std::vector<float> pending; // the spectrum every call of this partition adds
+    std::vector<float> previousHalves; // FFT [x_(j-1), 0]
+    std::vector<float> windows; // X_j, X_(j-1), ... : numPartitions - 1 slots, a ring
+    std::vector<float> transformBuffer; // interleaved, as the FFT works in place
+    std::unique_ptr<juce::dsp::FFT> fft; // twice the partition length
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderConvolution)
 };

@@ -24,8 +24,7 @@ forcedinline Value softClipCurve (Value x) noexcept
     const auto limited = maximum (minimum (x, Value (1.1f)), Value (-1.7f));
     const auto lowerKnee = limited < Value (-0.3f);
     const auto t = limited + select (lowerKnee, Value (0.3f), Value (-0.9f));
-    const auto knee = t * t / select (lowerKnee, Value (2.8f), Value (upperKneeDivisor)) + t
-                    + select (lowerKnee, Value (-0.3f), Value (0.9f));
+    const auto knee = t * t / select (lowerKnee, Value (2.8f), Value (upperKneeDivisor)) + t + select (lowerKnee, Value (-0.3f), Value (0.9f));
 
     return select ((x >= Value (-0.3f)) & (x <= Value (0.9f)), x, knee);
 }
@@ -83,6 +82,5 @@ public:
     void processOversampledDrive (juce::dsp::AudioBlock<float>& block) noexcept;
 
 private:
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderDistortionMinimal)
 };

@@ -30,7 +30,10 @@ struct Float4Portable
 {
     float lanes[4];
 
-    struct Mask { bool lanes[4]; };
+    struct Mask
+    {
+        bool lanes[4];
+    };
 
     Float4Portable() noexcept : lanes {} {}
     Float4Portable (float all) noexcept : lanes { all, all, all, all } {} // NOLINT: broadcast on purpose
@@ -105,14 +108,35 @@ struct Float4Portable
         return { { op (a.lanes[0], b.lanes[0]), op (a.lanes[1], b.lanes[1]), op (a.lanes[2], b.lanes[2]), op (a.lanes[3], b.lanes[3]) } };
     }
 
-    friend Float4Portable operator+ (Float4Portable a, Float4Portable b) noexcept { return map (a, b, [] (float x, float y) { return x + y; }); }
-    friend Float4Portable operator- (Float4Portable a, Float4Portable b) noexcept { return map (a, b, [] (float x, float y) { return x - y; }); }
-    friend Float4Portable operator* (Float4Portable a, Float4Portable b) noexcept { return map (a, b, [] (float x, float y) { return x * y; }); }
-    friend Float4Portable operator/ (Float4Portable a, Float4Portable b) noexcept { return map (a, b, [] (float x, float y) { return x / y; }); }
+    friend Float4Portable operator+ (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return x + y; });
+    }
+    friend Float4Portable operator- (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return x - y; });
+    }
+    friend Float4Portable operator* (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return x * y; });
+    }
+    friend Float4Portable operator/ (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return x / y; });
+    }
 
-    friend Mask operator< (Float4Portable a, Float4Portable b) noexcept { return compare (a, b, [] (float x, float y) { return x < y; }); }
-    friend Mask operator<= (Float4Portable a, Float4Portable b) noexcept { return compare (a, b, [] (float x, float y) { return x <= y; }); }
-    friend Mask operator>= (Float4Portable a, Float4Portable b) noexcept { return compare (a, b, [] (float x, float y) { return x >= y; }); }
+    friend Mask operator<(Float4Portable a, Float4Portable b) noexcept
+    {
+        return compare (a, b, [] (float x, float y) { return x < y; });
+    }
+    friend Mask operator<= (Float4Portable a, Float4Portable b) noexcept
+    {
+        return compare (a, b, [] (float x, float y) { return x <= y; });
+    }
+    friend Mask operator>= (Float4Portable a, Float4Portable b) noexcept
+    {
+        return compare (a, b, [] (float x, float y) { return x >= y; });
+    }
 
     friend Mask operator& (Mask a, Mask b) noexcept
     {
@@ -136,7 +160,10 @@ struct Float4Sse2
 {
     __m128 v;
 
-    struct Mask { __m128 bits; };
+    struct Mask
+    {
+        __m128 bits;
+    };
 
     Float4Sse2() noexcept : v (_mm_setzero_ps()) {}
     Float4Sse2 (__m128 value) noexcept : v (value) {} // NOLINT: wraps the register
@@ -189,7 +216,7 @@ struct Float4Sse2
     friend Float4Sse2 operator* (Float4Sse2 a, Float4Sse2 b) noexcept { return _mm_mul_ps (a.v, b.v); }
     friend Float4Sse2 operator/ (Float4Sse2 a, Float4Sse2 b) noexcept { return _mm_div_ps (a.v, b.v); }
 
-    friend Mask operator< (Float4Sse2 a, Float4Sse2 b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
+    friend Mask operator<(Float4Sse2 a, Float4Sse2 b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
     friend Mask operator<= (Float4Sse2 a, Float4Sse2 b) noexcept { return { _mm_cmple_ps (a.v, b.v) }; }
     friend Mask operator>= (Float4Sse2 a, Float4Sse2 b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
     friend Mask operator& (Mask a, Mask b) noexcept { return { _mm_and_ps (a.bits, b.bits) }; }
@@ -209,7 +236,10 @@ struct Float4Neon
 {
     float32x4_t v;
 
-    struct Mask { uint32x4_t bits; };
+    struct Mask
+    {
+        uint32x4_t bits;
+    };
 
     Float4Neon() noexcept : v (vdupq_n_f32 (0.0f)) {}
     Float4Neon (float32x4_t value) noexcept : v (value) {} // NOLINT: wraps the register
@@ -262,7 +292,7 @@ struct Float4Neon
     friend Float4Neon operator* (Float4Neon a, Float4Neon b) noexcept { return vmulq_f32 (a.v, b.v); }
     friend Float4Neon operator/ (Float4Neon a, Float4Neon b) noexcept { return vdivq_f32 (a.v, b.v); }
 
-    friend Mask operator< (Float4Neon a, Float4Neon b) noexcept { return { vcltq_f32 (a.v, b.v) }; }
+    friend Mask operator<(Float4Neon a, Float4Neon b) noexcept { return { vcltq_f32 (a.v, b.v) }; }
     friend Mask operator<= (Float4Neon a, Float4Neon b) noexcept { return { vcleq_f32 (a.v, b.v) }; }
     friend Mask operator>= (Float4Neon a, Float4Neon b) noexcept { return { vcgeq_f32 (a.v, b.v) }; }
     friend Mask operator& (Mask a, Mask b) noexcept { return { vandq_u32 (a.bits, b.bits) }; }

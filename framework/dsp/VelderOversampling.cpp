@@ -63,22 +63,22 @@ VELDER_AVX_TARGET void downsampleAvx (const float* alphas, float* state, float* 
 
 // Every cascade length, for the baseline and, where it can be compiled, for AVX.
 template <size_t Channels, bool avx, size_t... Counts>
-constexpr std::array<VelderOversampling::UpFunction, sizeof... (Counts)> makeUpTable (std::index_sequence<Counts...>)
+constexpr std::array<VelderOversampling::UpFunction, sizeof...(Counts)> makeUpTable (std::index_sequence<Counts...>)
 {
-   #if VELDER_HAS_AVX_TARGET
+#if VELDER_HAS_AVX_TARGET
     if constexpr (avx)
         return { &upsampleAvx<Counts, Channels>... };
-   #endif
+#endif
     return { &upsample<Counts, Channels>... };
 }
 
 template <size_t Channels, bool avx, size_t... Counts>
-constexpr std::array<VelderOversampling::DownFunction, sizeof... (Counts)> makeDownTable (std::index_sequence<Counts...>)
+constexpr std::array<VelderOversampling::DownFunction, sizeof...(Counts)> makeDownTable (std::index_sequence<Counts...>)
 {
-   #if VELDER_HAS_AVX_TARGET
+#if VELDER_HAS_AVX_TARGET
     if constexpr (avx)
         return { &downsampleAvx<Counts, Channels>... };
-   #endif
+#endif
     return { &downsample<Counts, Channels>... };
 }
 
@@ -111,10 +111,10 @@ void VelderOversampling::HalfBand::design (float transitionWidth, float stopband
 
 void VelderOversampling::HalfBand::snapStateToZero() noexcept
 {
-   #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
+#if JUCE_DSP_ENABLE_SNAP_TO_ZERO
     for (int i = 0; i < numAllpasses * (int) numChannels; ++i)
         juce::dsp::util::snapToZero (state[(size_t) i]);
-   #endif
+#endif
 }
 
 VelderOversampling::VelderOversampling()
@@ -175,7 +175,7 @@ juce::dsp::AudioBlock<float> VelderOversampling::processSamplesUp (const juce::d
     for (auto& stage : stages)
     {
         float* out[numChannels] = { stage.buffer.getWritePointer (0), stage.buffer.getWritePointer (1) };
-        stage.upFunctions[channels - 1] (stage.up.alphas.data(), stage.up.state.data(), in, out, numSamples);
+        stage.upFunctions[channels - 1](stage.up.alphas.data(), stage.up.state.data(), in, out, numSamples);
         stage.up.snapStateToZero();
 
         in[0] = out[0];
@@ -213,8 +213,8 @@ void VelderOversampling::processSamplesDown (juce::dsp::AudioBlock<float>& outpu
             out[1] = outputBlock.getChannelPointer (channels - 1);
         }
 
-        stage.downFunctions[channels - 1] (stage.down.alphas.data(), stage.down.state.data(), stage.downDelay.data(),
-                                           in, out, numSamples << s);
+        stage.downFunctions[channels - 1](stage.down.alphas.data(), stage.down.state.data(), stage.downDelay.data(),
+                                          in, out, numSamples << s);
         stage.down.snapStateToZero();
     }
 }

@@ -71,13 +71,13 @@ private:
     template <size_t Channels, typename Shape>
     void runAllStages (float* left, float* right, size_t numSamples, Shape& shape) noexcept;
 
-   #if VELDER_HAS_AVX_TARGET
+#if VELDER_HAS_AVX_TARGET
     template <size_t Channels, typename Shape>
     VELDER_AVX_TARGET void upShapeDownAllStagesAvx (float* left, float* right, size_t numSamples, Shape& shape) noexcept
     {
         upShapeDownAllStages<Channels> (left, right, numSamples, shape);
     }
-   #endif
+#endif
 
     struct HalfBand
     {
@@ -108,7 +108,7 @@ private:
 
     std::array<Stage, numStages> stages;
     bool ready = false;
-    bool avx = false;   // chosen when processing is initialised
+    bool avx = false; // chosen when processing is initialised
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderOversampling)
 };
@@ -128,7 +128,7 @@ forcedinline void VelderOversampling::upShapeDownAllStages (float* left, float* 
     velder::AllpassCascade<middleDownAllpasses, Channels> middleDown (middle.down.alphas.data(), middle.down.state.data());
     velder::AllpassCascade<firstDownAllpasses, Channels> firstDown (first.down.alphas.data(), first.down.state.data());
     velder::HalfBandDecimator<Channels> lastDecimator (last.downDelay.data()), middleDecimator (middle.downDelay.data()),
-                                        firstDecimator (first.downDelay.data());
+        firstDecimator (first.downDelay.data());
 
     // Each cascade's states chain one sample to the next: a few dependent operations per
     // sample that no reordering may shorten. The steps are software-pipelined: each
@@ -144,8 +144,7 @@ forcedinline void VelderOversampling::upShapeDownAllStages (float* left, float* 
     velder::Float4 twiceRate, fourTimes, unshaped[2], shaped[2], joined, downPair[2], twiceRateDown;
     const auto twiceRateSamples = 2 * numSamples;
 
-    const auto subStep = [&] (size_t n, velder::Float4 input, velder::Float4& down, auto checked) VELDER_INLINE_LAMBDA
-    {
+    const auto subStep = [&] (size_t n, velder::Float4 input, velder::Float4& down, auto checked) VELDER_INLINE_LAMBDA {
         constexpr bool check = decltype (checked)::value;
 
         if (! check || (n >= 4 && n - 4 < twiceRateSamples))
@@ -174,8 +173,7 @@ forcedinline void VelderOversampling::upShapeDownAllStages (float* left, float* 
             fourTimes = middleUp.process (input);
     };
 
-    const auto iteration = [&] (size_t j, auto checked) VELDER_INLINE_LAMBDA
-    {
+    const auto iteration = [&] (size_t j, auto checked) VELDER_INLINE_LAMBDA {
         constexpr bool check = decltype (checked)::value;
 
         if (! check || (j >= 3 && j - 3 < numSamples))
@@ -220,10 +218,10 @@ forcedinline void VelderOversampling::upShapeDownAllStages (float* left, float* 
 template <size_t Channels, typename Shape>
 void VelderOversampling::runAllStages (float* left, float* right, size_t numSamples, Shape& shape) noexcept
 {
-   #if VELDER_HAS_AVX_TARGET
+#if VELDER_HAS_AVX_TARGET
     if (avx)
         return upShapeDownAllStagesAvx<Channels> (left, right, numSamples, shape);
-   #endif
+#endif
 
     upShapeDownAllStages<Channels> (left, right, numSamples, shape);
 }
@@ -240,9 +238,7 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
     const auto& last = stages[2];
 
     // Any other design takes the stored route, which computes the same.
-    if ((size_t) first.up.numAllpasses != firstUpAllpasses || (size_t) first.down.numAllpasses != firstDownAllpasses
-        || (size_t) middle.up.numAllpasses != middleUpAllpasses || (size_t) middle.down.numAllpasses != middleDownAllpasses
-        || (size_t) last.up.numAllpasses != lastUpAllpasses || (size_t) last.down.numAllpasses != lastDownAllpasses)
+    if ((size_t) first.up.numAllpasses != firstUpAllpasses || (size_t) first.down.numAllpasses != firstDownAllpasses || (size_t) middle.up.numAllpasses != middleUpAllpasses || (size_t) middle.down.numAllpasses != middleDownAllpasses || (size_t) last.up.numAllpasses != lastUpAllpasses || (size_t) last.down.numAllpasses != lastDownAllpasses)
     {
         const auto up = processSamplesUp (block);
         auto* left = up.getChannelPointer (0);

@@ -16,8 +16,8 @@ namespace velder
     path gives the same bits. */
 struct SpectrumProducts
 {
-    const float* responses = nullptr;       // numPartitions spectra, spectrumSize apart
-    const float* const* inputs = nullptr;   // channel 0's input spectrum for each partition
+    const float* responses = nullptr; // numPartitions spectra, spectrumSize apart
+    const float* const* inputs = nullptr; // channel 0's input spectrum for each partition
     float* sums = nullptr;
     std::size_t numPartitions = 0, binStride = 0, spectrumSize = 0, numChannels = 1;
 };

@@ -1,7 +1,7 @@
 #include "framework/dsp/VelderTrace.h"
 
 #if JUCE_DEBUG
-#include <atomic>
+ #include <atomic>
 
 namespace velder
 {

@@ -14,7 +14,8 @@ using TraceHook = void (*) (const char* text) noexcept;
 void setTraceHook (TraceHook hook) noexcept;
 void trace (const char* text) noexcept;
 #else
-inline void setTraceHook (TraceHook) noexcept {}
+inline void setTraceHook (TraceHook) noexcept
+{}
 inline void trace (const char*) noexcept {}
 #endif
 } // namespace velder

@@ -6,7 +6,12 @@
 
 namespace
 {
-enum class Weight { black, medium, regular };
+enum class Weight
+{
+    black,
+    medium,
+    regular
+};
 
 // A fresh typeface per font, so no font shares glyph state with another.
 juce::Font makeFont (Weight weight)

@@ -69,15 +69,28 @@ VelderLegacyUpdatedEditor::HostFlags VelderLegacyUpdatedEditor::detectHost (juce
     using H = juce::PluginHostType;
     switch (host)
     {
-        case H::AbletonLive6: case H::AbletonLive7: case H::AbletonLive8: case H::AbletonLive9:
-        case H::AbletonLive10: case H::AbletonLive11: case H::AbletonLiveGeneric:
+        case H::AbletonLive6:
+        case H::AbletonLive7:
+        case H::AbletonLive8:
+        case H::AbletonLive9:
+        case H::AbletonLive10:
+        case H::AbletonLive11:
+        case H::AbletonLiveGeneric:
             detected.isAbletonLiveHost = true;
             break;
 
-        case H::SteinbergCubase4: case H::SteinbergCubase5: case H::SteinbergCubase5Bridged:
-        case H::SteinbergCubase6: case H::SteinbergCubase7: case H::SteinbergCubase8:
-        case H::SteinbergCubase8_5: case H::SteinbergCubase9: case H::SteinbergCubase9_5:
-        case H::SteinbergCubase10: case H::SteinbergCubase10_5: case H::SteinbergCubaseGeneric:
+        case H::SteinbergCubase4:
+        case H::SteinbergCubase5:
+        case H::SteinbergCubase5Bridged:
+        case H::SteinbergCubase6:
+        case H::SteinbergCubase7:
+        case H::SteinbergCubase8:
+        case H::SteinbergCubase8_5:
+        case H::SteinbergCubase9:
+        case H::SteinbergCubase9_5:
+        case H::SteinbergCubase10:
+        case H::SteinbergCubase10_5:
+        case H::SteinbergCubaseGeneric:
             detected.isCubaseHost = true;
             break;
 
@@ -131,8 +144,7 @@ void VelderLegacyUpdatedEditor::addLegacyComponents()
 
 void VelderLegacyUpdatedEditor::setLegacyLambdas()
 {
-    veil.callbackOnMouseDown = [this]
-    {
+    veil.callbackOnMouseDown = [this] {
         for (VelderPopupWindow* popup : { static_cast<VelderPopupWindow*> (&aboutWindow),
                                           static_cast<VelderPopupWindow*> (&settingsWindow),
                                           static_cast<VelderPopupWindow*> (&savePresetPanel),

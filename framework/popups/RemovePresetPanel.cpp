@@ -3,8 +3,7 @@
 RemovePresetPanel::RemovePresetPanel()
     : PresetPopupPanel (false)
 {
-    confirmButton.onClick = [this]
-    {
+    confirmButton.onClick = [this] {
         confirmRemove();
         close();
     };

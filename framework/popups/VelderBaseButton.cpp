@@ -16,7 +16,7 @@ juce::Colour VelderBaseButton::fillColour (bool highlighted, bool down) const
 
     if (useCustomColour)
         return customColour.withMultipliedBrightness (down ? 1.2f : (highlighted ? 0.9f : 0.8f))
-                           .withAlpha (static_cast<juce::uint8> (0xb2));
+            .withAlpha (static_cast<juce::uint8> (0xb2));
 
     const auto fill = down ? colours->control1 : (highlighted ? colours->control2 : colours->control3);
     return fill.withAlpha (static_cast<juce::uint8> (0x66));

@@ -80,8 +80,7 @@ void AudioDeviceSettingsPanel::resized()
     const auto font = fonts->regular.withHeight (textH);
 
     // Labels hang from the middle of their row.
-    auto placeLabel = [&] (juce::Label* label, float top)
-    {
+    auto placeLabel = [&] (juce::Label* label, float top) {
         if (label != nullptr)
         {
             setIntBounds (label, labelX, top + 0.5f * rowH, labelW, textH);
@@ -121,8 +120,7 @@ void AudioDeviceSettingsPanel::resized()
         noDeviceMessage->setFont (font);
     }
 
-    const auto advancedSettingsVisible = showAdvancedSettingsButton == nullptr
-                                         || showAdvancedSettingsButton->getToggleState();
+    const auto advancedSettingsVisible = showAdvancedSettingsButton == nullptr || showAdvancedSettingsButton->getToggleState();
 
     for (auto* advanced : { (juce::Component*) sampleRateDropDown.get(), (juce::Component*) sampleRateLabel.get(),
                             (juce::Component*) bufferSizeDropDown.get(), (juce::Component*) bufferSizeLabel.get() })
@@ -223,8 +221,7 @@ void AudioDeviceSettingsPanel::showDeviceUIPanel()
 
 void AudioDeviceSettingsPanel::toggleAdvancedSettings()
 {
-    showAdvancedSettingsButton->setButtonText ((showAdvancedSettingsButton->getToggleState() ? "Hide " : "Show ")
-                                               + juce::String ("advanced settings..."));
+    showAdvancedSettingsButton->setButtonText ((showAdvancedSettingsButton->getToggleState() ? "Hide " : "Show ") + juce::String ("advanced settings..."));
     resized();
 }
 
@@ -271,11 +268,9 @@ void AudioDeviceSettingsPanel::updateAllControls()
     {
         noDeviceMessage.reset();
         updateChannelList (outputChanList, outputChanLabel, ChannelSelectorListBox::audioOutputType,
-                           setup.maxNumOutputChannels > 0
-                               && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size());
+                           setup.maxNumOutputChannels > 0 && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size());
         updateChannelList (inputChanList, inputChanLabel, ChannelSelectorListBox::audioInputType,
-                           setup.maxNumInputChannels > 0
-                               && setup.minNumInputChannels < currentDevice->getInputChannelNames().size());
+                           setup.maxNumInputChannels > 0 && setup.minNumInputChannels < currentDevice->getInputChannelNames().size());
 
         updateSampleRateComboBox (currentDevice);
         updateBufferSizeComboBox (currentDevice);
@@ -390,8 +385,7 @@ void AudioDeviceSettingsPanel::updateOutputsComboBox()
             outputDeviceDropDown->onChange = [this] { updateConfig (true, false, false, false); };
             addAndMakeVisible (outputDeviceDropDown.get());
 
-            outputDeviceLabel = RowLabel::make (*this, {}, type.hasSeparateInputsAndOutputs() ? TRANS ("Output:")
-                                                                             : TRANS ("Device:"));
+            outputDeviceLabel = RowLabel::make (*this, {}, type.hasSeparateInputsAndOutputs() ? TRANS ("Output:") : TRANS ("Device:"));
 
             if (setup.maxNumOutputChannels > 0)
             {

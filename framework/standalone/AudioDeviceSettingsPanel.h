@@ -18,8 +18,8 @@ struct AudioDeviceSetupDetails
 /** The controls for one audio device type: input and output devices, their channels,
     sample rate and buffer size. They act on the device manager as JUCE's own device
     selector does; the layout follows the enclosing VelderDeviceSelector's row values. */
-class AudioDeviceSettingsPanel : public FloatPrecisionComponent,
-                                 public juce::ChangeListener
+class AudioDeviceSettingsPanel : public FloatPrecisionComponent
+    , public juce::ChangeListener
 {
 public:
     AudioDeviceSettingsPanel (juce::AudioIODeviceType&, AudioDeviceSetupDetails&, bool hideAdvancedWithButton);
@@ -71,7 +71,7 @@ public:
     // null while the device type or the channel limits leave it out.
     std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown, bufferSizeDropDown;
     std::unique_ptr<juce::Label> outputDeviceLabel, inputDeviceLabel, sampleRateLabel, bufferSizeLabel,
-                                 inputChanLabel, outputChanLabel;
+        inputChanLabel, outputChanLabel;
     std::unique_ptr<juce::TextButton> testButton;
     std::unique_ptr<FloatPrecisionComponent> inputLevelMeter;
     std::unique_ptr<juce::TextButton> showUIButton, showAdvancedSettingsButton, resetDeviceButton;

@@ -19,8 +19,7 @@ inline juce::String advice (bool severalDeviceTypes)
     if (severalDeviceTypes)
         text << TRANS (", or another audio device type (JACK needs its server running)");
 
-    return text + ".\n"
-         + TRANS ("If no device is listed, check that the audio interface is connected and switched on, "
-                  "and that no other program holds it.");
+    return text + ".\n" + TRANS ("If no device is listed, check that the audio interface is connected and switched on, "
+                                 "and that no other program holds it.");
 }
 } // namespace NoAudioDeviceText

@@ -6,8 +6,8 @@
 
 /** The input level of a device manager, drawn by the look and feel's level meter with a
     cube-root skew so that quiet signals still show. */
-class SimpleDeviceManagerInputLevelMeter : public FloatPrecisionComponent,
-                                           public juce::Timer
+class SimpleDeviceManagerInputLevelMeter : public FloatPrecisionComponent
+    , public juce::Timer
 {
 public:
     explicit SimpleDeviceManagerInputLevelMeter (juce::AudioDeviceManager&);

@@ -79,8 +79,7 @@ void VelderDeviceSelector::resized()
     const auto c = 0.515f * w;
     const auto font = fonts->regular.withHeight (textHeight);
 
-    auto placeRow = [&] (juce::Component* control, juce::Label* label, float top)
-    {
+    auto placeRow = [&] (juce::Component* control, juce::Label* label, float top) {
         if (control != nullptr)
             control->setBounds ((int) controlX, (int) top, (int) c, (int) rowHeight);
 
@@ -167,8 +166,7 @@ void VelderDeviceSelector::updateAllControls()
     if (deviceTypeDropDown != nullptr)
         deviceTypeDropDown->setText (deviceManager.getCurrentAudioDeviceType(), juce::dontSendNotification);
 
-    if (audioDeviceSettingsComp == nullptr
-        || audioDeviceSettingsCompType != deviceManager.getCurrentAudioDeviceType())
+    if (audioDeviceSettingsComp == nullptr || audioDeviceSettingsCompType != deviceManager.getCurrentAudioDeviceType())
     {
         audioDeviceSettingsCompType = deviceManager.getCurrentAudioDeviceType();
         audioDeviceSettingsComp.reset();

@@ -11,9 +11,9 @@
     settings panel of the current type, the active MIDI inputs and the MIDI output. The
     controls act on the device manager as JUCE's own device selector does; the rows are
     laid out from the six values that the settings window sets. */
-class VelderDeviceSelector : public FloatPrecisionComponent,
-                             public juce::ChangeListener,
-                             public juce::Timer
+class VelderDeviceSelector : public FloatPrecisionComponent
+    , public juce::ChangeListener
+    , public juce::Timer
 {
 public:
     VelderDeviceSelector (juce::AudioDeviceManager&,

@@ -21,7 +21,7 @@ VelderQuitSignals::VelderQuitSignals (std::function<void()> onQuitRequested)
 {
     quitRequested = 0;
 
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = requestQuit;
     sigemptyset (&action.sa_mask);
     // Once caught, the default returns: a second signal ends a program that hangs.

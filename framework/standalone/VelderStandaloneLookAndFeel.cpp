@@ -36,11 +36,13 @@ void VelderStandaloneLookAndFeel::drawButton (juce::Graphics& g, float width, fl
     if (name == "MUTE" && toggledOn)
     {
         name = "MUTED";
-        g.setColour (down ? colours->alert3 : highlighted ? colours->alert2 : colours->alert1);
+        g.setColour (down ? colours->alert3 : highlighted ? colours->alert2
+                                                          : colours->alert1);
     }
     else
     {
-        const juce::uint8 alpha = (down || toggledOn) ? 0xCC : highlighted ? 0x66 : 0x1A;
+        const juce::uint8 alpha = (down || toggledOn) ? 0xCC : highlighted ? 0x66
+                                                                           : 0x1A;
         g.setColour (colours->background2.withAlpha (alpha));
     }
 
@@ -74,7 +76,8 @@ void VelderStandaloneLookAndFeel::drawTickBox (juce::Graphics& g, juce::Componen
                                                float x, float y, float w, float h, bool ticked,
                                                bool, bool highlighted, bool down)
 {
-    g.setColour (down ? colours->control1 : highlighted ? colours->control2 : colours->control3);
+    g.setColour (down ? colours->control1 : highlighted ? colours->control2
+                                                        : colours->control3);
     g.fillRoundedRectangle (x + 0.1f * h, y + 0.1f * h, w - 0.2f * h, h - 0.2f * h, 0.12f * h);
 
     if (ticked)
@@ -175,8 +178,7 @@ void VelderStandaloneLookAndFeel::drawLevelMeter (juce::Graphics& g, int width, 
     if (std::isnan (level))
         level = 0.0f;
 
-    const auto belowFullScale = level <= 0.0f
-                                || juce::jmax (-100.0f, 20.0f * std::log10 (level)) < 0.0f;
+    const auto belowFullScale = level <= 0.0f || juce::jmax (-100.0f, 20.0f * std::log10 (level)) < 0.0f;
 
     g.setColour (colours->meter3);
     g.fillPath (makeMeterBand (w, h));
@@ -187,7 +189,7 @@ void VelderStandaloneLookAndFeel::drawLevelMeter (juce::Graphics& g, int width, 
     {
         const auto share = barWidth / w;
         const auto alpha = share > 0.0f ? (juce::uint8) juce::roundToInt (juce::jmin (1.0f, 3.0f * share) * 255.0f)
-                                         : (juce::uint8) 0;
+                                        : (juce::uint8) 0;
         g.setColour (colours->meter2.withAlpha (alpha));
     }
     else

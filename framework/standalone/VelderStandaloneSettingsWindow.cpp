@@ -77,7 +77,7 @@ void VelderStandaloneSettingsWindow::openForHolder (juce::StandalonePluginHolder
 }
 
 VelderStandaloneSettingsWindow::ChannelLimits
-VelderStandaloneSettingsWindow::findChannelLimits (juce::StandalonePluginHolder& holder)
+    VelderStandaloneSettingsWindow::findChannelLimits (juce::StandalonePluginHolder& holder)
 {
     ChannelLimits limits;
 

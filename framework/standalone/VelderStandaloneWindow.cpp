@@ -53,10 +53,10 @@ private:
 /** The window's content: the notice strip over the editor. It takes the editor's size (plus
     the strip's) whenever the editor resizes itself, and tells the editor what the window
     adds around it, so that the editor's size cap covers the whole window. */
-class VelderStandaloneWindow::Content : public juce::Component,
-                                        private juce::ComponentListener,
-                                        private juce::Value::Listener,
-                                        private juce::ChangeListener
+class VelderStandaloneWindow::Content : public juce::Component
+    , private juce::ComponentListener
+    , private juce::Value::Listener
+    , private juce::ChangeListener
 {
 public:
     explicit Content (VelderStandaloneWindow& window)
@@ -112,7 +112,7 @@ public:
                 nativeFrame = *frame;
 
         return nativeFrame.addedTo (owner.getContentComponentBorder())
-                          .addedTo (juce::BorderSize<int> (notice.isVisible() ? NoticeStrip::height : 0, 0, 0, 0));
+            .addedTo (juce::BorderSize<int> (notice.isVisible() ? NoticeStrip::height : 0, 0, 0, 0));
     }
 
     /** Hands the current chrome to the editor and lets it size itself again within it. */
@@ -390,8 +390,7 @@ void VelderStandaloneWindow::showOptionsMenu()
     menu.addItem (resetItem, TRANS ("Reset to default state"));
 
     juce::Component::SafePointer<VelderStandaloneWindow> window (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (optionsButton), [window] (int item)
-    {
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (optionsButton), [window] (int item) {
         if (window != nullptr)
             window->handleMenuResult (item);
     });

@@ -13,8 +13,8 @@ class StandalonePluginHolder;
     the audio devices and the mute-input value). Every way to the audio settings (the
     editor's SETTINGS button, the notice's button, the Options menu) opens the editor's own
     settings popup. The whole window, chrome included, stays within the display. */
-class VelderStandaloneWindow : public juce::DocumentWindow,
-                               private juce::Timer
+class VelderStandaloneWindow : public juce::DocumentWindow
+    , private juce::Timer
 {
 public:
     /** settings may be null; the window does not own them. */

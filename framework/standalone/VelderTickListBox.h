@@ -5,8 +5,8 @@
 /** A settings list whose rows each carry a tick box: a click on the tick box, a
     double-click or the return key switches the row's entry on or off; an empty list says
     so in its top half. */
-class VelderTickListBox : public VelderListBox,
-                          public juce::ListBoxModel
+class VelderTickListBox : public VelderListBox
+    , public juce::ListBoxModel
 {
 public:
     explicit VelderTickListBox (const juce::String& noItemsText);

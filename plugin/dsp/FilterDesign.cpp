@@ -17,8 +17,8 @@ void makeFilter (MultiChannelIIR& filter, FilterType type, double sampleRate, fl
     // that every coefficient object reserves when it is constructed.
     switch (type)
     {
-        case FilterType::lowShelf:  *filter.state = Designs::makeLowShelf (sampleRate, f, q, gainFactor); break;
-        case FilterType::peak:      *filter.state = Designs::makePeakFilter (sampleRate, f, q, gainFactor); break;
+        case FilterType::lowShelf: *filter.state = Designs::makeLowShelf (sampleRate, f, q, gainFactor); break;
+        case FilterType::peak: *filter.state = Designs::makePeakFilter (sampleRate, f, q, gainFactor); break;
         case FilterType::highShelf: *filter.state = Designs::makeHighShelf (sampleRate, f, q, gainFactor); break;
         default: break;
     }

@@ -42,8 +42,7 @@ void StereoShelves::run (float* left, float* right, size_t numSamples, const flo
     auto state1 = before1, state2 = before2;
 
     // juce::dsp::IIR::Filter's second-order step, in every lane.
-    const auto step = [&] (Float4 input) noexcept
-    {
+    const auto step = [&] (Float4 input) noexcept {
         const auto output = (input * b0) + state1;
         state1 = (input * b1) - (output * a1) + state2;
         state2 = (input * b2) - (output * a2);

@@ -7,7 +7,7 @@ namespace
 {
 // Height over width of the pedal picture (1298 / 700).
 constexpr float pedalAspect = 1.854f;
-}
+} // namespace
 
 TCEditor::TCEditor (TCProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
     : VelderLegacyUpdatedEditor (processorToUse, state),

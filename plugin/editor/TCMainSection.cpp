@@ -8,7 +8,7 @@ namespace
 // Width over height of the LED and footswitch pictures.
 constexpr float ledAspect = 1.073f;
 constexpr float switchAspect = 0.754f;
-}
+} // namespace
 
 TCMainSection::TCMainSection (juce::AudioProcessorValueTreeState& state)
     : VelderEditorSection (state),

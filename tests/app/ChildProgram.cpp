@@ -36,8 +36,7 @@ struct Launch
         for (auto** entry = environ; *entry != nullptr; ++entry)
         {
             const std::string text (*entry);
-            const auto replaced = std::any_of (extraEnvironment.begin(), extraEnvironment.end(), [&] (const auto& extra)
-                                               { return text.compare (0, extra.find ('=') + 1, extra, 0, extra.find ('=') + 1) == 0; });
+            const auto replaced = std::any_of (extraEnvironment.begin(), extraEnvironment.end(), [&] (const auto& extra) { return text.compare (0, extra.find ('=') + 1, extra, 0, extra.find ('=') + 1) == 0; });
             if (! replaced)
                 environment.push_back (text);
         }

@@ -68,15 +68,13 @@ INSTANTIATE_TEST_SUITE_P (
     SettingsFiles, HostileSettings,
     ::testing::Values (SettingsFile { "goodChunk", [] (const juce::File& file) { writeSettings (file, chunkOf (document (""))); }, true, false },
                        SettingsFile { "chunkNested30000", [] (const juce::File& file) { writeSettings (file, chunkOf (document (nested (30000)))); }, false, false },
-                       SettingsFile { "fileNested30000", [] (const juce::File& file)
-                                      { file.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?> <PROPERTIES>)" + nested (30000) + "</PROPERTIES>"); },
+                       SettingsFile { "fileNested30000", [] (const juce::File& file) { file.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?> <PROPERTIES>)" + nested (30000) + "</PROPERTIES>"); },
                                       false, true },
-                       SettingsFile { "file140MB", [] (const juce::File& file)
-                                      {
-                                          // What a 100 MB chunk takes in base 64; sparse, so the test writes none of it.
-                                          file.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?> <PROPERTIES><VALUE name="filterState" val=")");
-                                          std::filesystem::resize_file (file.getFullPathName().toStdString(), 140u << 20);
-                                      },
+                       SettingsFile { "file140MB", [] (const juce::File& file) {
+                                         // What a 100 MB chunk takes in base 64; sparse, so the test writes none of it.
+                                         file.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?> <PROPERTIES><VALUE name="filterState" val=")");
+                                         std::filesystem::resize_file (file.getFullPathName().toStdString(), 140u << 20);
+                                     },
                                       false, true }),
     [] (const auto& test) { return std::string (test.param.name); });
 } // namespace

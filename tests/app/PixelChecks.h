@@ -75,8 +75,7 @@ inline bool isBlank (const juce::Image& image)
 inline bool isMostlyRed (const juce::Image& image, juce::Rectangle<int> area)
 {
     double red = 0.0, green = 0.0, blue = 0.0;
-    forEachPixelPair (image, image, area, [&] (auto p, auto)
-    {
+    forEachPixelPair (image, image, area, [&] (auto p, auto) {
         red += p.getRed();
         green += p.getGreen();
         blue += p.getBlue();

@@ -79,8 +79,7 @@ void PrivateXServer::setDesktopScale (int scale)
     // One integer setting in the XSETTINGS wire format, in this machine's byte order.
     const std::string settingName = "Gdk/WindowScalingFactor";
     std::vector<unsigned char> data;
-    const auto append = [&data] (const void* bytes, size_t size)
-    {
+    const auto append = [&data] (const void* bytes, size_t size) {
         const auto* first = static_cast<const unsigned char*> (bytes);
         data.insert (data.end(), first, first + size);
     };
@@ -88,7 +87,7 @@ void PrivateXServer::setDesktopScale (int scale)
     const auto append16 = [&append] (uint16_t value) { append (&value, 2); };
 
     const unsigned char byteOrder[] = { ImageByteOrder (connection) == MSBFirst ? static_cast<unsigned char> (MSBFirst)
-                                                                                  : static_cast<unsigned char> (LSBFirst),
+                                                                                : static_cast<unsigned char> (LSBFirst),
                                         0, 0, 0 };
     append (byteOrder, 4);
     append32 (0); // serial
@@ -141,9 +140,7 @@ juce::Image PrivateXServer::capture (juce::Rectangle<int> area) const
         for (int x = 0; x < area.getWidth(); ++x)
         {
             const auto pixel = XGetPixel (pixels, x, y);
-            data.setPixelColour (x, y, juce::Colour (static_cast<juce::uint8> ((pixel & pixels->red_mask) >> redShift),
-                                                     static_cast<juce::uint8> ((pixel & pixels->green_mask) >> greenShift),
-                                                     static_cast<juce::uint8> ((pixel & pixels->blue_mask) >> blueShift)));
+            data.setPixelColour (x, y, juce::Colour (static_cast<juce::uint8> ((pixel & pixels->red_mask) >> redShift), static_cast<juce::uint8> ((pixel & pixels->green_mask) >> greenShift), static_cast<juce::uint8> ((pixel & pixels->blue_mask) >> blueShift)));
         }
 
     XDestroyImage (pixels);

@@ -94,7 +94,8 @@ void PrintTo (const KnobDrag& drag, std::ostream* stream)
     *stream << drag.name;
 }
 
-class KnobDragTest : public StandaloneAppTest, public ::testing::WithParamInterface<KnobDrag>
+class KnobDragTest : public StandaloneAppTest
+    , public ::testing::WithParamInterface<KnobDrag>
 {
 };
 

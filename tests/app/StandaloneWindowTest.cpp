@@ -162,8 +162,7 @@ TEST_P (WayInTest, OpensTheStyledSettingsPopup)
 INSTANTIATE_TEST_SUITE_P (
     WaysIn, WayInTest,
     ::testing::Values (WayIn { "optionsMenu", [] (juce::Rectangle<int>) { return juce::Point<int> (38, 15); }, true },
-                       WayIn { "noticeButton", [] (juce::Rectangle<int> window)
-                               { return juce::Point<int> (window.getWidth() - StandaloneApp::windowBorder - 40, 45); }, false }),
+                       WayIn { "noticeButton", [] (juce::Rectangle<int> window) { return juce::Point<int> (window.getWidth() - StandaloneApp::windowBorder - 40, 45); }, false }),
     [] (const auto& test) { return std::string (test.param.name); });
 
 struct QuitSignal

@@ -22,8 +22,8 @@ TEST (Artwork, EveryPictureIsAnEightBitRgbaPng)
         ASSERT_GT (bytes.getSize(), 33u);
         const auto* header = static_cast<const unsigned char*> (bytes.getData());
         EXPECT_EQ (std::string (reinterpret_cast<const char*> (header + 12), 4), "IHDR");
-        EXPECT_EQ (header[24], 8);  // bit depth
-        EXPECT_EQ (header[25], 6);  // colour type: RGB with alpha
+        EXPECT_EQ (header[24], 8); // bit depth
+        EXPECT_EQ (header[25], 6); // colour type: RGB with alpha
     }
 }
 
@@ -62,8 +62,7 @@ TEST (Artwork, PedalFaceCarriesTheControlsAndLeavesItsBottomMarginClear)
 
     // Knob, switch and LED centres as the editor places them (proportions of 700 x 1298)
     // all land on the enclosure.
-    const juce::Point<float> centres[] = { { 0.285f, 0.137f }, { 0.285f, 0.333f }, { 0.285f, 0.528f },
-                                           { 0.5f, 0.73f }, { 0.739f, 0.715f } };
+    const juce::Point<float> centres[] = { { 0.285f, 0.137f }, { 0.285f, 0.333f }, { 0.285f, 0.528f }, { 0.5f, 0.73f }, { 0.739f, 0.715f } };
     for (const auto& c : centres)
         EXPECT_EQ (face.getPixelAt (juce::roundToInt (c.x * 700.0f), juce::roundToInt (c.y * 1298.0f)).getAlpha(), 255);
 
@@ -79,7 +78,7 @@ TEST (Artwork, LitLedGlowsAndPressedSwitchDiffers)
     const auto on = getIndicatorImageFromAssets ("led_on");
     EXPECT_GT (on.getPixelAt (58, 54).getPerceivedBrightness(), off.getPixelAt (58, 54).getPerceivedBrightness() + 0.3f);
     EXPECT_GT (on.getPixelAt (58, 54).getRed(), on.getPixelAt (58, 54).getBlue());
-    EXPECT_GT (on.getPixelAt (58, 14).getAlpha(), 0);  // glow beyond the bezel
+    EXPECT_GT (on.getPixelAt (58, 14).getAlpha(), 0); // glow beyond the bezel
     EXPECT_EQ (off.getPixelAt (58, 14).getAlpha(), 0);
 
     const auto rest = getSwitchImageFromAssets ("switch_off");

@@ -51,13 +51,17 @@ TEST_F (AssetImages, EveryKeyDecodesAtItsSizeWithAlpha)
 
 TEST_F (AssetImages, GettersRefuseKeysThatAreNotTheirs)
 {
-    const struct { Getter getter; const char* key; } unknown[] = {
-        { getImageFromAssets, "craft_bg" },          // keys are case-sensitive
+    const struct
+    {
+        Getter getter;
+        const char* key;
+    } unknown[] = {
+        { getImageFromAssets, "craft_bg" }, // keys are case-sensitive
         { getImageFromAssets, "CRAFT_BG" },
         { getImageFromAssets, "Stomp_bg" },
         { getImageFromAssets, "Craft_BG " },
         { getImageFromAssets, "" },
-        { getImageFromAssets, "led_on" },            // another getter's key, not yet cached
+        { getImageFromAssets, "led_on" }, // another getter's key, not yet cached
         { getSwitchImageFromAssets, "Switch_on" },
         { getSwitchImageFromAssets, "stomp_bg" },
         { getIndicatorImageFromAssets, "LED_ON" },
@@ -104,7 +108,12 @@ TEST_F (AssetImages, RepeatedRequestsShareOneDecodedPicture)
 TEST_F (AssetImages, CacheKeysAreThePolynomialHashOfKeyAndSuffix)
 {
     // hash = hash * 101 + code point over "key" + suffix, wrapped to 64 bits; worked out by hand.
-    const struct { Getter getter; const char* key; juce::int64 hash; } cases[] = {
+    const struct
+    {
+        Getter getter;
+        const char* key;
+        juce::int64 hash;
+    } cases[] = {
         { getImageFromAssets, "Craft_BG", -8786392345187925364LL },
         { getKnobImageFromAssets, "tc_knob_strip", 7814937691351921701LL },
         { getSwitchImageFromAssets, "switch_on", -7245855862137976862LL },

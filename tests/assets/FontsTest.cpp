@@ -8,7 +8,13 @@ namespace
 TEST (Fonts, ThirteenFontsWithTheirWeightAndKerning)
 {
     const juce::SharedResourcePointer<VelderFonts> fonts;
-    const struct { const char* name; juce::Font VelderFonts::*member; const char* style; float kerning; } table[] = {
+    const struct
+    {
+        const char* name;
+        juce::Font VelderFonts::*member;
+        const char* style;
+        float kerning;
+    } table[] = {
         { "black", &VelderFonts::black, "Black", 0.0f },
         { "medium", &VelderFonts::medium, "Medium", 0.0f },
         { "regular", &VelderFonts::regular, "Regular", 0.0f },

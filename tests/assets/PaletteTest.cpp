@@ -12,20 +12,42 @@ struct ThemedMember
     Member current, dark, light;
 };
 
-#define THEMED(m) ThemedMember { #m, &VelderColors::m, &VelderColors::m##Dark, &VelderColors::m##Light }
+#define THEMED(m) \
+ ThemedMember { #m, &VelderColors::m, &VelderColors::m##Dark, &VelderColors::m##Light }
 const ThemedMember themed[] = {
-    THEMED (background1), THEMED (background2), THEMED (background3),
-    THEMED (text1), THEMED (text2), THEMED (text3), THEMED (text4), THEMED (text5),
-    THEMED (control1), THEMED (control2), THEMED (control3), THEMED (control4),
-    THEMED (negative), THEMED (positive),
-    THEMED (alert1), THEMED (alert2), THEMED (alert3),
+    THEMED (background1),
+    THEMED (background2),
+    THEMED (background3),
+    THEMED (text1),
+    THEMED (text2),
+    THEMED (text3),
+    THEMED (text4),
+    THEMED (text5),
+    THEMED (control1),
+    THEMED (control2),
+    THEMED (control3),
+    THEMED (control4),
+    THEMED (negative),
+    THEMED (positive),
+    THEMED (alert1),
+    THEMED (alert2),
+    THEMED (alert3),
     THEMED (field),
-    THEMED (textBox1), THEMED (textBox2),
-    THEMED (panel1), THEMED (panel2), THEMED (panel3), THEMED (panel4),
+    THEMED (textBox1),
+    THEMED (textBox2),
+    THEMED (panel1),
+    THEMED (panel2),
+    THEMED (panel3),
+    THEMED (panel4),
     THEMED (scrollThumb),
-    THEMED (meter1), THEMED (meter2), THEMED (meter3),
-    THEMED (accent1), THEMED (accent2), THEMED (accent3),
-    THEMED (extra1), THEMED (extra2),
+    THEMED (meter1),
+    THEMED (meter2),
+    THEMED (meter3),
+    THEMED (accent1),
+    THEMED (accent2),
+    THEMED (accent3),
+    THEMED (extra1),
+    THEMED (extra2),
 };
 #undef THEMED
 
@@ -53,7 +75,12 @@ TEST (Palette, RunsInTheDarkThemeAndHoldsTheLightValuesApart)
 TEST (Palette, SpotValuesFromEveryGroup)
 {
     const juce::SharedResourcePointer<VelderColors> colours;
-    const struct { const char* name; Member member; juce::uint32 argb; } spots[] = {
+    const struct
+    {
+        const char* name;
+        Member member;
+        juce::uint32 argb;
+    } spots[] = {
         { "background2", &VelderColors::background2, 0xff373737 },
         { "text5", &VelderColors::text5, 0xff969696 },
         { "control4", &VelderColors::control4, 0xff0a0a0a },
@@ -86,17 +113,32 @@ TEST (Palette, MembersAreDeclaredInTheirFixedOrder)
 {
     const VelderColors colours;
     EXPECT_EQ (sizeof (VelderColors), 150 * sizeof (juce::Colour));
-    const struct { const char* name; Member member; size_t position; } order[] = {
-        { "background1", &VelderColors::background1, 0 }, { "background3Light", &VelderColors::background3Light, 8 },
-        { "text1", &VelderColors::text1, 9 }, { "text1Dark", &VelderColors::text1Dark, 14 },
-        { "control1", &VelderColors::control1, 24 }, { "negative", &VelderColors::negative, 36 },
-        { "alert1", &VelderColors::alert1, 42 }, { "field", &VelderColors::field, 51 },
-        { "textBox1", &VelderColors::textBox1, 54 }, { "panel1", &VelderColors::panel1, 60 },
-        { "scrollThumb", &VelderColors::scrollThumb, 72 }, { "meter1", &VelderColors::meter1, 75 },
-        { "neutral", &VelderColors::neutral, 84 }, { "accent1", &VelderColors::accent1, 85 },
-        { "level1", &VelderColors::level1, 94 }, { "shade1", &VelderColors::shade1, 100 },
-        { "shade44", &VelderColors::shade44, 143 }, { "extra1", &VelderColors::extra1, 144 },
-        { "extra2", &VelderColors::extra2, 147 }, { "extra2Light", &VelderColors::extra2Light, 149 },
+    const struct
+    {
+        const char* name;
+        Member member;
+        size_t position;
+    } order[] = {
+        { "background1", &VelderColors::background1, 0 },
+        { "background3Light", &VelderColors::background3Light, 8 },
+        { "text1", &VelderColors::text1, 9 },
+        { "text1Dark", &VelderColors::text1Dark, 14 },
+        { "control1", &VelderColors::control1, 24 },
+        { "negative", &VelderColors::negative, 36 },
+        { "alert1", &VelderColors::alert1, 42 },
+        { "field", &VelderColors::field, 51 },
+        { "textBox1", &VelderColors::textBox1, 54 },
+        { "panel1", &VelderColors::panel1, 60 },
+        { "scrollThumb", &VelderColors::scrollThumb, 72 },
+        { "meter1", &VelderColors::meter1, 75 },
+        { "neutral", &VelderColors::neutral, 84 },
+        { "accent1", &VelderColors::accent1, 85 },
+        { "level1", &VelderColors::level1, 94 },
+        { "shade1", &VelderColors::shade1, 100 },
+        { "shade44", &VelderColors::shade44, 143 },
+        { "extra1", &VelderColors::extra1, 144 },
+        { "extra2", &VelderColors::extra2, 147 },
+        { "extra2Light", &VelderColors::extra2Light, 149 },
     };
     for (const auto& entry : order)
     {

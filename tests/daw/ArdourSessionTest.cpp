@@ -12,8 +12,8 @@ namespace
 {
 struct Setting
 {
-    const char* name;       // as the DAW shows the control
-    float normalised;       // 0-1 across the control's range
+    const char* name; // as the DAW shows the control
+    float normalised; // 0-1 across the control's range
     const char* renderFlag; // corvane-render's option for the same value in plug-in units
     const char* renderValue;
 };
@@ -35,8 +35,8 @@ constexpr int settledFrom = sampleRate / 10;
 
 struct Format
 {
-    const char* label;    // Ardour's plug-in type
-    const char* bundle;   // the built bundle
+    const char* label; // Ardour's plug-in type
+    const char* bundle; // the built bundle
 };
 
 void PrintTo (const Format& format, std::ostream* os) { *os << format.label; }
@@ -145,7 +145,8 @@ protected:
             for (const auto& file : made)
                 file.deleteRecursively();
             const auto outcome = run (environment (command));
-            log << "--- " << arguments[0] << ", attempt " << attempt << "\n" << outcome.output;
+            log << "--- " << arguments[0] << ", attempt " << attempt << "\n"
+                << outcome.output;
             if (outcome.output.contains ("\nfinished"))
                 return true;
             if (outcome.output.contains ("Error: "))
@@ -196,8 +197,7 @@ TEST_P (ArdourSession, ReopenedSessionExportsWhatCorvaneRenderMakesOfTheSameInpu
         }
     }
 
-    const auto exported = [&] (const char* folder)
-    {
+    const auto exported = [&] (const char* folder) {
         const auto files = exports.getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.wav");
         return files.size() == 1 ? files.getFirst() : juce::File();
     };

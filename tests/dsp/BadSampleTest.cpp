@@ -58,8 +58,8 @@ struct BadSamples
 {
     const char* name;
     float value;
-    float heardAs;                 // the input that sounds the same in its place
-    std::vector<int> positions;    // sample positions in channel 0
+    float heardAs; // the input that sounds the same in its place
+    std::vector<int> positions; // sample positions in channel 0
     bool bothChannels;
 };
 

@@ -56,12 +56,13 @@ struct ConvolutionCase
 {
     int responseLength;
     int channels;
-    std::vector<int> callSizes;   // taken in turn
+    std::vector<int> callSizes; // taken in turn
 };
 
 void PrintTo (const ConvolutionCase& c, std::ostream* os) { *os << c.responseLength << " taps, " << c.channels << " ch"; }
 
-class ConvolutionMatchesDirect : public ::testing::TestWithParam<ConvolutionCase> {};
+class ConvolutionMatchesDirect : public ::testing::TestWithParam<ConvolutionCase>
+{};
 
 TEST_P (ConvolutionMatchesDirect, ForEveryPatternOfCalls)
 {
@@ -119,10 +120,8 @@ INSTANTIATE_TEST_SUITE_P (ResponsesAndCalls, ConvolutionMatchesDirect,
                                              ConvolutionCase { 2205, 2, { 32, 1, 127, 300, 4096 } },
                                              ConvolutionCase { 2400, 1, { 129 } },
                                              ConvolutionCase { 9600, 2, { 100, 1000, 3 } }),
-                          [] (const auto& testInfo)
-                          {
-                              return std::to_string (testInfo.param.responseLength) + "taps_" + std::to_string (testInfo.param.channels) + "ch_"
-                                   + std::to_string (testInfo.index);
+                          [] (const auto& testInfo) {
+                              return std::to_string (testInfo.param.responseLength) + "taps_" + std::to_string (testInfo.param.channels) + "ch_" + std::to_string (testInfo.index);
                           });
 
 // The channels share the partition position: a channel left out of some blocks (a mono block
@@ -153,8 +152,7 @@ TEST (Convolution, AChannelLeftOutComesBackFromSilence)
         convolution.process (juce::dsp::ProcessContextReplacing<float> (part));
     }
 
-    const auto direct = [&] (int channel, int i, int from)
-    {
+    const auto direct = [&] (int channel, int i, int from) {
         double sum = 0;
         for (int k = 0; k <= i - from && k < static_cast<int> (h.size()); ++k)
             sum += h[(size_t) k] * input.getSample (channel, i - k);

@@ -24,8 +24,7 @@ juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
 TEST (SoftClip, FollowsItsCurveAtTheKnownPoints)
 {
     const std::pair<float, float> points[] {
-        { -5.0f, -1.0f }, { -2.0f, -1.0f }, { -1.7f, -1.0f }, { -1.0f, -0.825f }, { -0.3f, -0.3f },
-        { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 0.9f, 0.9f }, { 1.0f, 0.975f }, { 1.1f, 1.0f }, { 5.0f, 1.0f }
+        { -5.0f, -1.0f }, { -2.0f, -1.0f }, { -1.7f, -1.0f }, { -1.0f, -0.825f }, { -0.3f, -0.3f }, { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 0.9f, 0.9f }, { 1.0f, 0.975f }, { 1.1f, 1.0f }, { 5.0f, 1.0f }
     };
     for (const auto& [x, y] : points)
         EXPECT_NEAR (softClip (x), y, 1.0e-5f) << "x = " << x;
@@ -102,7 +101,7 @@ TEST (SoftClip, EveryLaneGivesThePiecewiseCurvesBitsAndNaNGivesOne)
 
     // A stride through all bit patterns, and a dense sweep of the curve itself.
     for (std::uint64_t bits = 0; bits < (std::uint64_t { 1 } << 32); bits += 4099)
-        {
+    {
         const auto pattern = static_cast<std::uint32_t> (bits);
         float x;
         std::memcpy (&x, &pattern, sizeof x);
@@ -160,7 +159,10 @@ TEST (RampedGain, RampsEveryChannelIdenticallyAndSkipsAGainOfExactlyOne)
 
 TEST (Distortion, DriveSetsThePostGainAndTheNextBlocksPreGain)
 {
-    struct Case { float volume, preGain, postGain; };
+    struct Case
+    {
+        float volume, preGain, postGain;
+    };
     const Case cases[] { { -12.0f, 2.0f, 1.0f }, { -3.4f, 19.2f, 0.928333f }, { 0.0f, 26.0f, 0.9f }, { 12.0f, 50.0f, 0.8f } };
 
     for (const auto& c : cases)
@@ -218,7 +220,7 @@ TEST (Distortion, FusedOversamplingGivesTheBitsOfTheStepByStepPath)
     // sample by sample; through any other pointer it stores the 8-times block and runs
     // up, gain and clip, and down as separate passes. Both must agree to the bit, across
     // ramps, constant gains, mono and stereo.
-    auto (*const viaPointer) (float) -> float = [] (float x) { return softClip (x); };
+    auto(*const viaPointer) (float)->float = [] (float x) { return softClip (x); };
 
     for (const auto& [channels, scale] : { std::pair { 1, 10.0f }, std::pair { 2, 10.0f }, std::pair { 2, 1.0f } })
     {

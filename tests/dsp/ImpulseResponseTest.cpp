@@ -76,7 +76,8 @@ struct Resource
     int size;
 };
 
-class ImpulseResponseFile : public ::testing::TestWithParam<Resource> {};
+class ImpulseResponseFile : public ::testing::TestWithParam<Resource>
+{};
 
 struct MagnitudePoint
 {
@@ -116,8 +117,7 @@ TEST (ImpulseResponses, InputSideIsTheMeasuredBandPass)
     const auto reference = maximumDb (h, 30.0, 3000.0, &peakAt);
     EXPECT_NEAR (peakAt, 300.0, 60.0);
 
-    const MagnitudePoint points[] { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 },
-                                    { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
+    const MagnitudePoint points[] { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 }, { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
     for (const auto& point : points)
         EXPECT_NEAR (magnitudeDb (h, point.frequency) - reference, point.db, 0.8) << point.frequency << " Hz";
 

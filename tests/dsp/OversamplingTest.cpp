@@ -70,8 +70,7 @@ void expectSameBits (const juce::dsp::AudioBlock<float>& expected, const juce::d
     ASSERT_EQ (actual.getNumChannels(), channels);
     ASSERT_EQ (expected.getNumSamples(), actual.getNumSamples());
     for (size_t channel = 0; channel < channels; ++channel)
-        ASSERT_EQ (0, std::memcmp (expected.getChannelPointer (channel), actual.getChannelPointer (channel),
-                                   sizeof (float) * expected.getNumSamples()))
+        ASSERT_EQ (0, std::memcmp (expected.getChannelPointer (channel), actual.getChannelPointer (channel), sizeof (float) * expected.getNumSamples()))
             << "block " << block << ", channel " << channel;
 }
 } // namespace
@@ -80,8 +79,7 @@ TEST_P (OversamplingMatchesJuce, UpClipAndDownGiveTheSameBits)
 {
     const auto channels = (size_t) GetParam().channels;
 
-    forEachBlock (7, [&] (juce::dsp::AudioBlock<float>& expectedBlock, juce::dsp::AudioBlock<float>& actualBlock, int block)
-    {
+    forEachBlock (7, [&] (juce::dsp::AudioBlock<float>& expectedBlock, juce::dsp::AudioBlock<float>& actualBlock, int block) {
         auto expectedUp = reference.processSamplesUp (expectedBlock);
         auto actualUp = fast.processSamplesUp (actualBlock);
         expectSameBits (expectedUp, actualUp, channels, block);
@@ -105,8 +103,7 @@ TEST_P (OversamplingMatchesJuce, FusedUpShapeAndDownGiveTheSameBits)
     const auto channels = (size_t) GetParam().channels;
     const auto gain = 1.0f / GetParam().level; // drives the curve into both knees at any level
 
-    forEachBlock (11, [&] (juce::dsp::AudioBlock<float>& expectedBlock, juce::dsp::AudioBlock<float>& actualBlock, int block)
-    {
+    forEachBlock (11, [&] (juce::dsp::AudioBlock<float>& expectedBlock, juce::dsp::AudioBlock<float>& actualBlock, int block) {
         auto expectedUp = reference.processSamplesUp (expectedBlock);
         for (size_t channel = 0; channel < expectedUp.getNumChannels(); ++channel)
             for (size_t i = 0; i < expectedUp.getNumSamples(); ++i)
@@ -124,16 +121,14 @@ INSTANTIATE_TEST_SUITE_P (ChannelsBlocksAndLevels, OversamplingMatchesJuce,
                                              OversamplingCase { 2, 37, 0.5f },
                                              OversamplingCase { 2, 512, 1.0e-7f },
                                              OversamplingCase { 1, 64, 1.0e-9f },
-                                             OversamplingCase { 2, 2, 0.8f },   // blocks of 2 and 1 sample
-                                             OversamplingCase { 2, 5, 0.8f },   // 5 and 2
+                                             OversamplingCase { 2, 2, 0.8f }, // blocks of 2 and 1 sample
+                                             OversamplingCase { 2, 5, 0.8f }, // 5 and 2
                                              OversamplingCase { 2, 128, 0.8f, false },
                                              OversamplingCase { 1, 37, 0.5f, false },
                                              OversamplingCase { 1, 2, 0.8f, false },
                                              OversamplingCase { 2, 512, 1.0e-7f, false }),
-                          [] (const auto& testInfo)
-                          {
-                              return std::to_string (testInfo.param.channels) + "ch_" + std::to_string (testInfo.param.maximumBlock)
-                                   + (testInfo.param.level < 1.0e-3f ? "_tiny" : "") + (testInfo.param.allowAvx ? "" : "_baseline");
+                          [] (const auto& testInfo) {
+                              return std::to_string (testInfo.param.channels) + "ch_" + std::to_string (testInfo.param.maximumBlock) + (testInfo.param.level < 1.0e-3f ? "_tiny" : "") + (testInfo.param.allowAvx ? "" : "_baseline");
                           });
 
 TEST (Oversampling, ReturnsNothingBeforeItIsInitialised)

@@ -20,8 +20,7 @@ void fillTestSignal (juce::AudioBuffer<float>& buffer, int startSample, double s
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const auto t = (startSample + i) / sampleRate;
-            buffer.setSample (channel, i, static_cast<float> (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * (110.0 + 55.0 * channel) * t)
-                                                             + 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 2500.0 * t)));
+            buffer.setSample (channel, i, static_cast<float> (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * (110.0 + 55.0 * channel) * t) + 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 2500.0 * t)));
         }
 }
 
@@ -85,7 +84,8 @@ struct RealtimeCase
     int channels;
 };
 
-class ProcessorChainRealtime : public ::testing::TestWithParam<RealtimeCase> {};
+class ProcessorChainRealtime : public ::testing::TestWithParam<RealtimeCase>
+{};
 
 TEST_P (ProcessorChainRealtime, NeverAllocatesOrLocksInProcessBlockEvenWhenParametersChange)
 {
@@ -122,10 +122,8 @@ INSTANTIATE_TEST_SUITE_P (RatesBlocksAndLayouts, ProcessorChainRealtime,
                                              RealtimeCase { 48000.0, 128, 1 },
                                              RealtimeCase { 96000.0, 512, 2 },
                                              RealtimeCase { 48000.0, 2048, 2 }),
-                          [] (const auto& testInfo)
-                          {
-                              return std::to_string (static_cast<int> (testInfo.param.sampleRate)) + "Hz_"
-                                   + std::to_string (testInfo.param.blockSize) + "_" + std::to_string (testInfo.param.channels) + "ch";
+                          [] (const auto& testInfo) {
+                              return std::to_string (static_cast<int> (testInfo.param.sampleRate)) + "Hz_" + std::to_string (testInfo.param.blockSize) + "_" + std::to_string (testInfo.param.channels) + "ch";
                           });
 
 TEST (ProcessorChain, RealtimeGuardSeesHeapAndLockCalls)

@@ -18,8 +18,8 @@ constexpr int highestHarmonic = 10;
 
 struct Tone
 {
-    double gainDb;                               // output level of the 1 kHz tone over the input's
-    double harmonics[highestHarmonic + 1] {};    // amplitudes, from the fundamental (1) on
+    double gainDb; // output level of the 1 kHz tone over the input's
+    double harmonics[highestHarmonic + 1] {}; // amplitudes, from the fundamental (1) on
 
     /** Harmonics 2 to `last` against the fundamental (THD). */
     double distortionRatio (int last) const

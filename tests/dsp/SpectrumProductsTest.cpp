@@ -24,7 +24,7 @@ protected:
         for (auto* v : { &responses, &inputs })
             for (auto& x : *v)
                 x = normal (random);
-        for (size_t p = 0; p < numPartitions; ++p)   // a ring's order, not the memory's
+        for (size_t p = 0; p < numPartitions; ++p) // a ring's order, not the memory's
             inputPointers[p] = inputs.data() + ((p * 7) % numPartitions) * 2 * spectrumSize;
     }
 

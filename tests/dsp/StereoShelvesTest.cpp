@@ -68,7 +68,6 @@ TEST_P (StereoShelvesMatchJuce, BlockByBlockAcrossDesignChanges)
 
 INSTANTIATE_TEST_SUITE_P (ChannelsAndLevels, StereoShelvesMatchJuce,
                           ::testing::Values (ShelvesCase { 2, 0.8f }, ShelvesCase { 1, 0.8f }, ShelvesCase { 2, 1.0e-8f }),
-                          [] (const auto& testInfo)
-                          {
+                          [] (const auto& testInfo) {
                               return std::to_string (testInfo.param.channels) + "ch" + (testInfo.param.level < 1.0e-3f ? "_tiny" : "");
                           });

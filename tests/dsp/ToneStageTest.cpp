@@ -71,12 +71,21 @@ TEST (ToneControl, ShelvesLiftAndCutOnlyTheirOwnSide)
     corvane::test::prepareSettled (processor, 48000.0, 128);
     auto& tc = processor.stage.tc;
 
-    struct Case { double frequency; float bass, treble, expectedDb; const MultiChannelIIR* filter; };
+    struct Case
+    {
+        double frequency;
+        float bass, treble, expectedDb;
+        const MultiChannelIIR* filter;
+    };
     const Case cases[] {
-        { 40.0, 12.0f, 0.0f, 12.0f, &tc.bassFilter },    { 12000.0, 12.0f, 0.0f, 0.0f, &tc.bassFilter },
-        { 40.0, -12.0f, 0.0f, -12.0f, &tc.bassFilter },  { 12000.0, -12.0f, 0.0f, 0.0f, &tc.bassFilter },
-        { 12000.0, 0.0f, 12.0f, 12.0f, &tc.trebleFilter }, { 40.0, 0.0f, 12.0f, 0.0f, &tc.trebleFilter },
-        { 12000.0, 0.0f, -12.0f, -12.0f, &tc.trebleFilter }, { 40.0, 0.0f, -12.0f, 0.0f, &tc.trebleFilter },
+        { 40.0, 12.0f, 0.0f, 12.0f, &tc.bassFilter },
+        { 12000.0, 12.0f, 0.0f, 0.0f, &tc.bassFilter },
+        { 40.0, -12.0f, 0.0f, -12.0f, &tc.bassFilter },
+        { 12000.0, -12.0f, 0.0f, 0.0f, &tc.bassFilter },
+        { 12000.0, 0.0f, 12.0f, 12.0f, &tc.trebleFilter },
+        { 40.0, 0.0f, 12.0f, 0.0f, &tc.trebleFilter },
+        { 12000.0, 0.0f, -12.0f, -12.0f, &tc.trebleFilter },
+        { 40.0, 0.0f, -12.0f, 0.0f, &tc.trebleFilter },
     };
 
     for (const auto& c : cases)
@@ -219,7 +228,11 @@ TEST (ProcessingStage, AppliesExactlyTheValuesThatChanged)
     stage.updateParametersAsNeeded();
     EXPECT_EQ (stage.tc.distortion.drive, 5.0f) << "an unchanged value is not applied again";
 
-    struct OnCase { float value; bool on; };
+    struct OnCase
+    {
+        float value;
+        bool on;
+    };
     for (const auto& c : { OnCase { 1.0f, true }, OnCase { 0.5f, false }, OnCase { 0.50001f, true }, OnCase { 0.0f, false } })
     {
         raw (processor, ON_ID).store (c.value);

@@ -50,7 +50,8 @@ struct HostResize
     juce::Point<int> settled;
 };
 
-class EditorHostResize : public ::testing::TestWithParam<HostResize> {};
+class EditorHostResize : public ::testing::TestWithParam<HostResize>
+{};
 
 TEST_P (EditorHostResize, KeepsTheRatioAndStoresTheSettledSize)
 {
@@ -76,19 +77,11 @@ TEST_P (EditorHostResize, KeepsTheRatioAndStoresTheSettledSize)
 
 const juce::Rectangle<int> bigScreen { 0, 0, 1920, 1200 };
 
-INSTANTIATE_TEST_SUITE_P (Cases, EditorHostResize, ::testing::Values (
-    HostResize { "height follows the width", bigScreen, { 500, 500 }, {}, { 500, 800 } },
-    HostResize { "smallest size", bigScreen, { 270, 432 }, {}, { 270, 432 } },
-    HostResize { "corner dragged taller", bigScreen, { 625, 1040 }, {}, { 625, 1000 } },
-    // 95 % of 1200 allows 1140: width 712.5, then trunc (1.6 x 712) = 1139.
-    HostResize { "capped to 95 % of the usable height", bigScreen, { 1300, 2080 }, {}, { 712, 1139 } },
-    // 900 > 0.95 x 875: first 519 x 831, then re-derived from the whole-pixel width: 830.
-    HostResize { "capped on a short display", { 0, 0, 1440, 875 }, { 562, 900 }, {}, { 519, 830 } },
-    HostResize { "capped to 95 % of the usable width", { 0, 0, 800, 4000 }, { 1000, 1600 }, {}, { 760, 1216 } },
-    HostResize { "Live's window lower than the editor", bigScreen, { 500, 800 }, 600, { 375, 600 } },
-    HostResize { "Live's window higher than the editor", bigScreen, { 500, 800 }, 900, { 500, 800 } },
-    HostResize { "the display cap wins over Live's window", { 0, 0, 1440, 875 }, { 500, 1200 }, 1100, { 519, 830 } },
-    HostResize { "no display known: no cap", {}, { 1200, 500 }, {}, { 1200, 1920 } }));
+INSTANTIATE_TEST_SUITE_P (Cases, EditorHostResize, ::testing::Values (HostResize { "height follows the width", bigScreen, { 500, 500 }, {}, { 500, 800 } }, HostResize { "smallest size", bigScreen, { 270, 432 }, {}, { 270, 432 } }, HostResize { "corner dragged taller", bigScreen, { 625, 1040 }, {}, { 625, 1000 } },
+                                                                      // 95 % of 1200 allows 1140: width 712.5, then trunc (1.6 x 712) = 1139.
+                                                                      HostResize { "capped to 95 % of the usable height", bigScreen, { 1300, 2080 }, {}, { 712, 1139 } },
+                                                                      // 900 > 0.95 x 875: first 519 x 831, then re-derived from the whole-pixel width: 830.
+                                                                      HostResize { "capped on a short display", { 0, 0, 1440, 875 }, { 562, 900 }, {}, { 519, 830 } }, HostResize { "capped to 95 % of the usable width", { 0, 0, 800, 4000 }, { 1000, 1600 }, {}, { 760, 1216 } }, HostResize { "Live's window lower than the editor", bigScreen, { 500, 800 }, 600, { 375, 600 } }, HostResize { "Live's window higher than the editor", bigScreen, { 500, 800 }, 900, { 500, 800 } }, HostResize { "the display cap wins over Live's window", { 0, 0, 1440, 875 }, { 500, 1200 }, 1100, { 519, 830 } }, HostResize { "no display known: no cap", {}, { 1200, 500 }, {}, { 1200, 1920 } }));
 
 TEST (EditorFrame, ZeroSizeLeavesTheStoredSizeAlone)
 {
@@ -157,8 +150,7 @@ TEST (EditorFrame, ProportionalLayoutAt625By1000)
     EXPECT_FLOAT_EQ (static_cast<float> (section.getY()) + section.floatCentre.y, 540.0f);
 
     // Where a child's float rectangle lies inside the section's, in the section's units.
-    const auto relativeCentre = [&] (const auto& child)
-    {
+    const auto relativeCentre = [&] (const auto& child) {
         const auto centre = child.getPosition().toFloat() + child.floatCentre - section.floatBounds.getPosition();
         return juce::Point<float> (centre.x / sectionWidth, centre.y / sectionHeight);
     };
@@ -182,8 +174,7 @@ TEST (EditorFrame, ProportionalLayoutAt625By1000)
 
     for (const auto& c : children)
     {
-        const auto check = [&] (const auto& child)
-        {
+        const auto check = [&] (const auto& child) {
             const auto centre = relativeCentre (child);
             EXPECT_NEAR (centre.x, c.centreX, 1.0e-5f) << c.name;
             EXPECT_NEAR (centre.y, c.centreY, 1.0e-5f) << c.name;
@@ -191,9 +182,12 @@ TEST (EditorFrame, ProportionalLayoutAt625By1000)
             EXPECT_NEAR (child.floatBounds.getHeight(), c.height, 1.0e-3f) << c.name;
             EXPECT_TRUE (child.getLocalBounds().toFloat().contains (child.floatBounds)) << c.name;
         };
-        if (c.plain != nullptr) check (*c.plain);
-        if (c.knob != nullptr) check (*c.knob);
-        if (c.button != nullptr) check (*c.button);
+        if (c.plain != nullptr)
+            check (*c.plain);
+        if (c.knob != nullptr)
+            check (*c.knob);
+        if (c.button != nullptr)
+            check (*c.button);
     }
     EXPECT_NEAR (section.trebleKnob.floatBounds.getWidth(), 151.68f, 0.005f);
 

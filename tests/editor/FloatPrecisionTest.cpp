@@ -25,7 +25,8 @@ public:
     int layouts = 0;
 };
 
-class FloatPlacement : public ::testing::TestWithParam<Placement> {};
+class FloatPlacement : public ::testing::TestWithParam<Placement>
+{};
 
 TEST_P (FloatPlacement, IntegerBoundsEncloseTheFloatRectangle)
 {
@@ -40,13 +41,11 @@ TEST_P (FloatPlacement, IntegerBoundsEncloseTheFloatRectangle)
     EXPECT_FLOAT_EQ (component.floatCentre.y, p.floatBounds.getCentreY());
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FloatPlacement, ::testing::Values (
-    Placement { 10.25f, 20.5f, 100.5f, 50.25f, { 10, 20, 101, 51 }, { 0.25f, 0.5f, 100.5f, 50.25f } },
-    Placement { 3.0f, 4.0f, 30.0f, 40.0f, { 3, 4, 30, 40 }, { 0.0f, 0.0f, 30.0f, 40.0f } },
-    // Left of and above the parent's origin the offset still counts from the floor.
-    Placement { -2.75f, -0.5f, 5.5f, 1.0f, { -3, -1, 6, 2 }, { 0.25f, 0.5f, 5.5f, 1.0f } },
-    // A rectangle ending just past a whole pixel gets that whole extra pixel.
-    Placement { 0.5f, 0.0f, 10.0f, 9.01f, { 0, 0, 11, 10 }, { 0.5f, 0.0f, 10.0f, 9.01f } }));
+INSTANTIATE_TEST_SUITE_P (Cases, FloatPlacement, ::testing::Values (Placement { 10.25f, 20.5f, 100.5f, 50.25f, { 10, 20, 101, 51 }, { 0.25f, 0.5f, 100.5f, 50.25f } }, Placement { 3.0f, 4.0f, 30.0f, 40.0f, { 3, 4, 30, 40 }, { 0.0f, 0.0f, 30.0f, 40.0f } },
+                                                                    // Left of and above the parent's origin the offset still counts from the floor.
+                                                                    Placement { -2.75f, -0.5f, 5.5f, 1.0f, { -3, -1, 6, 2 }, { 0.25f, 0.5f, 5.5f, 1.0f } },
+                                                                    // A rectangle ending just past a whole pixel gets that whole extra pixel.
+                                                                    Placement { 0.5f, 0.0f, 10.0f, 9.01f, { 0, 0, 11, 10 }, { 0.5f, 0.0f, 10.0f, 9.01f } }));
 
 TEST (FloatPrecision, CentredPlacementMatchesCornerPlacement)
 {

@@ -18,7 +18,8 @@ struct FrameCase
     int frame;
 };
 
-class KnobFrame : public ::testing::TestWithParam<FrameCase> {};
+class KnobFrame : public ::testing::TestWithParam<FrameCase>
+{};
 
 TEST_P (KnobFrame, EachOfTheFramesCoversAnEqualShareOfTheRange)
 {
@@ -26,19 +27,9 @@ TEST_P (KnobFrame, EachOfTheFramesCoversAnEqualShareOfTheRange)
     EXPECT_EQ (VelderPngRotarySlider::frameForValue (c.value, { c.start, c.end }, 101), c.frame);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, KnobFrame, ::testing::Values (
-    FrameCase { 0.0, 0.0, 1.0, 0 },
-    FrameCase { 0.5, 0.0, 1.0, 50 },
-    FrameCase { 0.999, 0.0, 1.0, 100 },
-    FrameCase { 1.0, 0.0, 1.0, 100 },
-    FrameCase { 0.0, -12.0, 12.0, 50 },
-    FrameCase { -12.0, -12.0, 12.0, 0 },
-    FrameCase { 12.0, -12.0, 12.0, 100 },
-    FrameCase { -4.2, -12.0, 12.0, 32 },
-    // Outside the range or on an empty one the strip is never indexed past its ends.
-    FrameCase { -13.0, -12.0, 12.0, 0 },
-    FrameCase { 1.0e9, -12.0, 12.0, 100 },
-    FrameCase { 3.0, 3.0, 3.0, 0 }));
+INSTANTIATE_TEST_SUITE_P (Cases, KnobFrame, ::testing::Values (FrameCase { 0.0, 0.0, 1.0, 0 }, FrameCase { 0.5, 0.0, 1.0, 50 }, FrameCase { 0.999, 0.0, 1.0, 100 }, FrameCase { 1.0, 0.0, 1.0, 100 }, FrameCase { 0.0, -12.0, 12.0, 50 }, FrameCase { -12.0, -12.0, 12.0, 0 }, FrameCase { 12.0, -12.0, 12.0, 100 }, FrameCase { -4.2, -12.0, 12.0, 32 },
+                                                               // Outside the range or on an empty one the strip is never indexed past its ends.
+                                                               FrameCase { -13.0, -12.0, 12.0, 0 }, FrameCase { 1.0e9, -12.0, 12.0, 100 }, FrameCase { 3.0, 3.0, 3.0, 0 }));
 
 /** An editor on a processor, shown in its own window so it can be clicked. */
 struct PedalFixture : ::testing::Test
@@ -239,7 +230,8 @@ TEST (PedalPicture, LedAndKnobsShowInTheRenderedEditor)
         processor.valueTreeState.getParameter (ON_ID)->setValueNotifyingHost (1.0f);
 
         EXPECT_GT (lit.getPixelAt (ledCentre.x, ledCentre.y).getBrightness(),
-                   dark.getPixelAt (ledCentre.x, ledCentre.y).getBrightness() + 0.2f) << width;
+                   dark.getPixelAt (ledCentre.x, ledCentre.y).getBrightness() + 0.2f)
+            << width;
         EXPECT_EQ (lit.getPixelAt (knobCentre.x, knobCentre.y), dark.getPixelAt (knobCentre.x, knobCentre.y)) << width;
 
         if (folder.isNotEmpty())

@@ -49,8 +49,7 @@ std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, si
         length = static_cast<std::int32_t> (juce::ByteOrder::swapIfBigEndian (static_cast<std::uint32_t> (length)));
         const auto* text = reinterpret_cast<const char*> (data) + 8;
         const auto textBytes = length > 0 ? juce::jmin (static_cast<size_t> (length), size - 8) : 0;
-        if (textBytes > 0 && StateChunkReader::isAcceptedText (text, textBytes)
-            && juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (textBytes))) == nullptr)
+        if (textBytes > 0 && StateChunkReader::isAcceptedText (text, textBytes) && juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (textBytes))) == nullptr)
             FuzzedProcessor::fail ("accepted text", "JUCE's reader cannot read it");
     }
 
@@ -58,11 +57,8 @@ std::unique_ptr<juce::XmlElement> acceptedDocument (const std::uint8_t* data, si
     {
         DocumentShape shape;
         measure (*document, 1, shape);
-        if (shape.depth > StateChunkReader::maxDepth || shape.elements > StateChunkReader::maxElements
-            || shape.attributes > StateChunkReader::maxAttributes || shape.repeatsAnAttribute)
-            FuzzedProcessor::fail ("accepted chunk", "beyond the limits: depth " + juce::String (shape.depth) + ", "
-                                                         + juce::String (shape.elements) + " elements, "
-                                                         + juce::String (shape.attributes) + " attributes");
+        if (shape.depth > StateChunkReader::maxDepth || shape.elements > StateChunkReader::maxElements || shape.attributes > StateChunkReader::maxAttributes || shape.repeatsAnAttribute)
+            FuzzedProcessor::fail ("accepted chunk", "beyond the limits: depth " + juce::String (shape.depth) + ", " + juce::String (shape.elements) + " elements, " + juce::String (shape.attributes) + " attributes");
     }
     return document;
 }
@@ -126,14 +122,12 @@ void fuzzStateChunk (const std::uint8_t* data, size_t size)
     const int restoredHeight = processor.uiHeight;
     processor.setStateInformation (after.getData(), static_cast<int> (after.getSize()));
     const auto again = fuzzed.save();
-    const auto childrenOf = [] (const juce::MemoryBlock& chunk)
-    {
+    const auto childrenOf = [] (const juce::MemoryBlock& chunk) {
         const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
         return xml == nullptr ? -1 : xml->getNumChildElements();
     };
     if (fuzzed.parameterValues() != restoredValues || processor.uiHeight != restoredHeight || childrenOf (again) != childrenOf (after))
-        FuzzedProcessor::fail ("accepted chunk", "a save and restore changed the state from\n"
-                                                     + textOf (after) + "\nto\n" + textOf (again));
+        FuzzedProcessor::fail ("accepted chunk", "a save and restore changed the state from\n" + textOf (after) + "\nto\n" + textOf (again));
 
     fuzzed.checkAudio ("accepted chunk");
 }

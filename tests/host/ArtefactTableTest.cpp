@@ -16,7 +16,12 @@
 
 namespace
 {
-enum class Blocks { fixed, varying, otherThanAnnounced };
+enum class Blocks
+{
+    fixed,
+    varying,
+    otherThanAnnounced
+};
 
 struct TableCase
 {
@@ -36,13 +41,18 @@ std::string caseName (const ::testing::TestParamInfo<TableCase>& info)
 {
     const auto& c = info.param;
     const char* blocks[] = { "fixed", "varying", "other_than_announced" };
-    return std::string (c.format.label) + "_" + (c.channels == 1 ? "mono_" : "stereo_") + std::to_string (static_cast<int> (c.sampleRate))
-         + "Hz_" + std::to_string (c.announcedBlockSize) + "_" + blocks[static_cast<int> (c.blocks)];
+    return std::string (c.format.label) + "_" + (c.channels == 1 ? "mono_" : "stereo_") + std::to_string (static_cast<int> (c.sampleRate)) + "Hz_" + std::to_string (c.announcedBlockSize) + "_" + blocks[static_cast<int> (c.blocks)];
 }
 
 std::vector<TableCase> tableCases()
 {
-    struct Conditions { int channels; double sampleRate; int announced; Blocks blocks; };
+    struct Conditions
+    {
+        int channels;
+        double sampleRate;
+        int announced;
+        Blocks blocks;
+    };
     const Conditions conditions[] = {
         { 2, 44100.0, 512, Blocks::fixed },
         { 1, 44100.0, 1, Blocks::fixed },
@@ -167,7 +177,8 @@ constexpr int renderBlockSize = 512;
 // misplaced sample or a parameter applied late differs by tens of dB more.
 constexpr float relativeTolerance = 3.0e-4f;
 
-class ArtefactTable : public ::testing::TestWithParam<TableCase> {};
+class ArtefactTable : public ::testing::TestWithParam<TableCase>
+{};
 
 TEST_P (ArtefactTable, HostedOutputEqualsTheInProcessRender)
 {
@@ -254,7 +265,8 @@ std::vector<Automation> automations()
     return all;
 }
 
-class HostAutomation : public ::testing::TestWithParam<Automation> {};
+class HostAutomation : public ::testing::TestWithParam<Automation>
+{};
 
 TEST_P (HostAutomation, ReachesTheSoundFromTheNextBlockOn)
 {
@@ -270,8 +282,7 @@ TEST_P (HostAutomation, ReachesTheSoundFromTheNextBlockOn)
     ASSERT_NE (automated, nullptr);
 
     const auto before = render (*steady, input, blockSize);
-    const auto after = render (*automated, input, { blockSize }, [&] (int start)
-    {
+    const auto after = render (*automated, input, { blockSize }, [&] (int start) {
         if (start == changeAt)
             setParameter (*automated, a.parameter, a.normalisedValue);
     });
@@ -321,8 +332,7 @@ TEST_P (HostedInstances, EditorOpensAndClosesManyTimesWhileAudioRuns)
     std::atomic<bool> playing { true };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> finite { true };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         const auto signal = testSignal (2, 256, 48000.0);
         juce::AudioBuffer<float> block (2, 256);
         juce::MidiBuffer midi;

@@ -132,8 +132,7 @@ TEST_P (HostView, StateSurvivesSaveAndRestoreIntoAnotherInstance)
     }
     ASSERT_GT (chunk.getSize(), 0u);
 
-    const auto expectRestored = [&] (juce::AudioPluginInstance& plugin)
-    {
+    const auto expectRestored = [&] (juce::AudioPluginInstance& plugin) {
         // The restored "off" must reach the processor, not only the host's view of it.
         EXPECT_EQ (maxAbsDifference (render (plugin, signal, 256), signal), 0.0f);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);

@@ -47,7 +47,8 @@ private:
             }
             start = text.indexOfChar (end + 1, '"');
         }
-        ADD_FAILURE() << "no chunk in the LV2 state:\n" << text;
+        ADD_FAILURE() << "no chunk in the LV2 state:\n"
+                      << text;
         return {};
     }
 

@@ -84,8 +84,7 @@ TEST (Lv2Bundle, IsListedAndDescribedUnderItsUri)
     EXPECT_EQ (runWithBundleOnPath ({ "lv2ls" }).trim(), corvaneLv2Uri);
 
     const auto info = runWithBundleOnPath ({ "lv2info", corvaneLv2Uri });
-    const auto field = [&] (const juce::String& name)
-    {
+    const auto field = [&] (const juce::String& name) {
         for (const auto& line : juce::StringArray::fromLines (info))
             if (line.trim().startsWith (name + ":"))
                 return line.fromFirstOccurrenceOf (":", false, false).trim();

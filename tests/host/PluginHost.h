@@ -13,8 +13,8 @@ inline const juce::String corvaneLv2Uri { "https://velderdsp.com/plugins/corvane
     benchmarks, any other plug-in binary in that format. */
 struct ShippedFormat
 {
-    const char* label;        // "VST3" or "LV2", as test names show it
-    juce::String bundlePath;  // the bundle; for LV2, empty when it is in the default locations
+    const char* label; // "VST3" or "LV2", as test names show it
+    juce::String bundlePath; // the bundle; for LV2, empty when it is in the default locations
     juce::String lv2Uri = corvaneLv2Uri;
 };
 

@@ -141,8 +141,8 @@ juce::Image filled (int w, int h, juce::Colour colour)
 TEST_F (AboutInEditor, LogosShrinkToTheirBoxesButNeverGrow)
 {
     placeCentred (420.0f, 350.0f);
-    about.pluginLogo = filled (512, 512, juce::Colours::red);  // larger than its 112.5 box
-    about.makerLogo = filled (20, 10, juce::Colours::lime);    // smaller than its box
+    about.pluginLogo = filled (512, 512, juce::Colours::red); // larger than its 112.5 box
+    about.makerLogo = filled (20, 10, juce::Colours::lime); // smaller than its box
 
     const auto image = paintAlone (about);
     const auto logoCentre = juce::Point<int> (210, 87);
@@ -171,7 +171,8 @@ struct BuildDateCase
     const char* makerLine;
 };
 
-class MakerLine : public ::testing::TestWithParam<BuildDateCase> {};
+class MakerLine : public ::testing::TestWithParam<BuildDateCase>
+{};
 
 TEST_P (MakerLine, TakesTheYearFromTheBuildDate)
 {
@@ -179,9 +180,9 @@ TEST_P (MakerLine, TakesTheYearFromTheBuildDate)
 }
 
 INSTANTIATE_TEST_SUITE_P (About, MakerLine,
-    ::testing::Values (BuildDateCase { "compilerDate", "Dec 16 2026", "Velder DSP 2026" },
-                       BuildDateCase { "paddedDay", "Jan  1 1999", "Velder DSP 1999" },
-                       BuildDateCase { "shortTextWhole", "2031", "Velder DSP 2031" },
-                       BuildDateCase { "empty", "", "Velder DSP " }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          ::testing::Values (BuildDateCase { "compilerDate", "Dec 16 2026", "Velder DSP 2026" },
+                                             BuildDateCase { "paddedDay", "Jan  1 1999", "Velder DSP 1999" },
+                                             BuildDateCase { "shortTextWhole", "2031", "Velder DSP 2031" },
+                                             BuildDateCase { "empty", "", "Velder DSP " }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace

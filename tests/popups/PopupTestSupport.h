@@ -7,7 +7,8 @@
 /** Delivers every message waiting on the message thread. */
 inline void deliverPendingMessages()
 {
-    while (dispatchNextSystemMessage()) {}
+    while (dispatchNextSystemMessage())
+    {}
 }
 
 /** Paints a component alone into an ARGB image of its own size, on a transparent ground. */

@@ -17,7 +17,8 @@ struct QuitSizeCase
     float expectedSize;
 };
 
-class QuitButtonSize : public ::testing::TestWithParam<QuitSizeCase> {};
+class QuitButtonSize : public ::testing::TestWithParam<QuitSizeCase>
+{};
 
 // The cross follows the editor's short side rule, or the popup itself when it stands alone.
 TEST_P (QuitButtonSize, FollowsParentOrOwnHeight)
@@ -45,11 +46,11 @@ TEST_P (QuitButtonSize, FollowsParentOrOwnHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P (Popup, QuitButtonSize,
-    ::testing::Values (QuitSizeCase { "tallParent", 625, 1000, 0.05f * 625.0f },
-                       QuitSizeCase { "wideParent", 1000, 625, 0.04f * 625.0f },
-                       QuitSizeCase { "squareParent", 800, 800, 0.04f * 800.0f },
-                       QuitSizeCase { "noParent", 0, 0, 0.06f * 200.0f }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          ::testing::Values (QuitSizeCase { "tallParent", 625, 1000, 0.05f * 625.0f },
+                                             QuitSizeCase { "wideParent", 1000, 625, 0.04f * 625.0f },
+                                             QuitSizeCase { "squareParent", 800, 800, 0.04f * 800.0f },
+                                             QuitSizeCase { "noParent", 0, 0, 0.06f * 200.0f }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (Popup, QuitButtonHidesThenNotifies)
 {
@@ -81,9 +82,7 @@ TEST (Popup, PaintsDefaultOrCustomBackground)
 juce::MouseEvent pressOn (juce::Component& target, juce::ModifierKeys buttons, int clicks)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, buttons,
-             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-             &target, &target, now, { 5.0f, 5.0f }, now, clicks, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, buttons, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, { 5.0f, 5.0f }, now, clicks, false };
 }
 
 TEST (Veil, EveryPressCallsBack)
@@ -133,7 +132,13 @@ void expectPixel (juce::Colour actual, juce::Colour expected)
     }
 }
 
-enum class Style { base, baseCustom, minimal, quit };
+enum class Style
+{
+    base,
+    baseCustom,
+    minimal,
+    quit
+};
 
 struct FillCase
 {
@@ -146,7 +151,8 @@ struct FillCase
 const juce::Colour custom { 0xff60ad5e };
 juce::Colour withAlpha (juce::uint32 argb, int alpha) { return juce::Colour (argb).withAlpha (static_cast<juce::uint8> (alpha)); }
 
-class ButtonFill : public ::testing::TestWithParam<FillCase> {};
+class ButtonFill : public ::testing::TestWithParam<FillCase>
+{};
 
 TEST_P (ButtonFill, MatchesStateAndStyle)
 {
@@ -180,23 +186,23 @@ TEST_P (ButtonFill, MatchesStateAndStyle)
 }
 
 INSTANTIATE_TEST_SUITE_P (Popup, ButtonFill,
-    ::testing::Values (
-        FillCase { "baseIdle", Style::base, true, false, false, withAlpha (0xff282828, 0x66) },
-        FillCase { "baseHover", Style::base, true, true, false, withAlpha (0xff323232, 0x66) },
-        FillCase { "baseDown", Style::base, true, true, true, withAlpha (0xff464646, 0x66) },
-        FillCase { "baseDisabled", Style::base, false, true, true, withAlpha (0xff0a0a0a, 0x66) },
-        FillCase { "customIdle", Style::baseCustom, true, false, false, custom.withMultipliedBrightness (0.8f).withAlpha ((juce::uint8) 0xb2) },
-        FillCase { "customHover", Style::baseCustom, true, true, false, custom.withMultipliedBrightness (0.9f).withAlpha ((juce::uint8) 0xb2) },
-        FillCase { "customDown", Style::baseCustom, true, false, true, custom.withMultipliedBrightness (1.2f).withAlpha ((juce::uint8) 0xb2) },
-        FillCase { "customDisabled", Style::baseCustom, false, false, false, withAlpha (0xff1c341c, 0xb2) },
-        FillCase { "minimalIdle", Style::minimal, true, false, false, juce::Colours::transparentBlack },
-        FillCase { "minimalHover", Style::minimal, true, true, false, withAlpha (0xff464646, 0x80) },
-        FillCase { "minimalDown", Style::minimal, true, false, true, withAlpha (0xff464646, 0xbf) },
-        FillCase { "minimalDisabledDown", Style::minimal, false, true, true, juce::Colours::transparentBlack },
-        FillCase { "quitIdle", Style::quit, true, false, false, juce::Colours::transparentBlack },
-        FillCase { "quitHover", Style::quit, true, true, false, withAlpha (0xff323232, 0xcc) },
-        FillCase { "quitDown", Style::quit, true, false, true, withAlpha (0xff464646, 0xcc) }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          ::testing::Values (
+                              FillCase { "baseIdle", Style::base, true, false, false, withAlpha (0xff282828, 0x66) },
+                              FillCase { "baseHover", Style::base, true, true, false, withAlpha (0xff323232, 0x66) },
+                              FillCase { "baseDown", Style::base, true, true, true, withAlpha (0xff464646, 0x66) },
+                              FillCase { "baseDisabled", Style::base, false, true, true, withAlpha (0xff0a0a0a, 0x66) },
+                              FillCase { "customIdle", Style::baseCustom, true, false, false, custom.withMultipliedBrightness (0.8f).withAlpha ((juce::uint8) 0xb2) },
+                              FillCase { "customHover", Style::baseCustom, true, true, false, custom.withMultipliedBrightness (0.9f).withAlpha ((juce::uint8) 0xb2) },
+                              FillCase { "customDown", Style::baseCustom, true, false, true, custom.withMultipliedBrightness (1.2f).withAlpha ((juce::uint8) 0xb2) },
+                              FillCase { "customDisabled", Style::baseCustom, false, false, false, withAlpha (0xff1c341c, 0xb2) },
+                              FillCase { "minimalIdle", Style::minimal, true, false, false, juce::Colours::transparentBlack },
+                              FillCase { "minimalHover", Style::minimal, true, true, false, withAlpha (0xff464646, 0x80) },
+                              FillCase { "minimalDown", Style::minimal, true, false, true, withAlpha (0xff464646, 0xbf) },
+                              FillCase { "minimalDisabledDown", Style::minimal, false, true, true, juce::Colours::transparentBlack },
+                              FillCase { "quitIdle", Style::quit, true, false, false, juce::Colours::transparentBlack },
+                              FillCase { "quitHover", Style::quit, true, true, false, withAlpha (0xff323232, 0xcc) },
+                              FillCase { "quitDown", Style::quit, true, false, true, withAlpha (0xff464646, 0xcc) }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // The brightest pixel of a painted button is its text: white when enabled, grey when not.
 // Premultiplied values, so faint edge pixels do not round up to white.

@@ -9,7 +9,12 @@ TEST (ParameterLayout, HostSeesFourParametersInOrderWithTheirDefaults)
     const auto& parameters = processor.getParameters();
     ASSERT_EQ (parameters.size(), 4);
 
-    struct Expected { const char* id; const char* name; float plainDefault; };
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        float plainDefault;
+    };
     const Expected expected[] = { { ON_ID, "On", 1.0f },
                                   { TREBLE_ID, "Treble", 0.8f },
                                   { BASS_ID, "Bass", -4.2f },
@@ -60,7 +65,11 @@ TEST (ParameterLayout, HostTextsFollowJuceDefaults)
     EXPECT_NEAR (volume->convertFrom0to1 (volume->getValueForText ("6.5")), 6.5f, 1.0e-5f);
 
     auto* on = processor.valueTreeState.getParameter (ON_ID);
-    struct Case { const char* text; float value; };
+    struct Case
+    {
+        const char* text;
+        float value;
+    };
     for (const auto& c : { Case { "Yes", 1.0f }, Case { "0", 0.0f }, Case { "off", 0.0f },
                            Case { "TRUE", 1.0f }, Case { "no", 0.0f }, Case { "2", 1.0f } })
         EXPECT_EQ (on->getValueForText (c.text), c.value) << c.text;

@@ -176,12 +176,12 @@ TEST_F (RenderTool, RendersTheDemoAsFloatAndRoundTripsState)
 
 bool isRegularFile (const juce::File& file)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return file.existsAsFile();
-   #else
-    struct stat info {};
+#else
+    struct stat info = {};
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-   #endif
+#endif
 }
 
 /** Names and contents of the files in a folder (links followed), to prove a request changed nothing. */
@@ -214,13 +214,13 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
     ASSERT_EQ (runRenderer ({ "-o", path ("folder/x.wav"), "--tail", "0", "--save-state", path ("state.bin") }).exitCode, 0);
     dir.getChildFile ("folder/x.wav").deleteFile();
 
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     ASSERT_TRUE (dir.createSymbolicLink (dir.getChildFile ("link-to-here"), true));
     ASSERT_TRUE (dir.getChildFile ("link-to-in").createSymbolicLink (dir.getChildFile ("link-to-link"), true));
     ASSERT_TRUE (dir.getChildFile ("in.wav").createSymbolicLink (dir.getChildFile ("link-to-in"), true));
     ASSERT_EQ (::link (path ("in.wav").toRawUTF8(), path ("hard-link.wav").toRawUTF8()), 0);
     ASSERT_EQ (::mkfifo (path ("pipe.wav").toRawUTF8(), 0600), 0);
-   #endif
+#endif
 
     struct Case
     {
@@ -265,43 +265,45 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-o", out, "--automate", "bass=0:12.5" }, 2, "0:12.5 is out of range: the valid range is -12 to 12" },
         { { "-o", out, "--automate", "on=0:0.5" }, 2, "on takes 0 (off) or 1 (on)" },
         { { "-o", out, "--automate", "on=0:0", "--automate", "on=1:1" }, 2, "--automate on is given twice" },
-       #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
         { { "-i", in, "-o", path ("link-to-here/in.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("link-to-link") }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("link-to-in"), "-o", out, "--save-state", path ("link-to-here/hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("pipe.wav"), "-o", out }, 1, "pipe.wav: not a regular file" },
-       #endif
-       #if JUCE_LINUX
+#endif
+#if JUCE_LINUX
         { { "-i", in, "-o", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
         { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
-       #endif
+#endif
     };
 
     // Without permission to read (root reads anything, so only where it applies).
     const auto unreadable = dir.getChildFile ("unreadable.wav");
     writeWav (unreadable, 1, 48000.0, 480);
     unreadable.setReadOnly (true);
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     ::chmod (unreadable.getFullPathName().toRawUTF8(), 0);
     if (::access (unreadable.getFullPathName().toRawUTF8(), R_OK) != 0)
         cases.push_back ({ { "-i", unreadable.getFullPathName(), "-o", out }, 1, "unreadable.wav: Permission denied" });
-   #endif
+#endif
 
     const auto before = snapshot (dir);
     for (const auto& c : cases)
     {
         const auto result = runRenderer (c.args);
-        EXPECT_EQ (result.exitCode, c.exitCode) << c.args.joinIntoString (" ") << "\n" << result.output;
-        EXPECT_TRUE (result.output.contains (c.message)) << c.message << "\n" << result.output;
+        EXPECT_EQ (result.exitCode, c.exitCode) << c.args.joinIntoString (" ") << "\n"
+                                                << result.output;
+        EXPECT_TRUE (result.output.contains (c.message)) << c.message << "\n"
+                                                         << result.output;
         EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line: " << result.output;
         EXPECT_TRUE (snapshot (dir) == before) << "a file was created or changed: " << c.args.joinIntoString (" ");
     }
 
-   #if JUCE_LINUX
-    struct stat info {};
+#if JUCE_LINUX
+    struct stat info = {};
     EXPECT_TRUE (::stat ("/dev/full", &info) == 0 && S_ISCHR (info.st_mode)) << "the device node survives";
-   #endif
+#endif
 }
 
 #if ! JUCE_WINDOWS
@@ -315,8 +317,9 @@ TEST_F (RenderTool, WritesThroughDevicesAndLinksWithoutReplacingThem)
     for (const auto* output : { "/dev/null", "/dev/stdout" })
     {
         const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", output, "--tail", "0" });
-        EXPECT_EQ (result.exitCode, 0) << output << "\n" << result.output;
-        struct stat info {};
+        EXPECT_EQ (result.exitCode, 0) << output << "\n"
+                                       << result.output;
+        struct stat info = {};
         EXPECT_TRUE (::lstat ("/dev/null", &info) == 0 && S_ISCHR (info.st_mode));
         if (juce::String (output) == "/dev/stdout")
         {
@@ -368,12 +371,18 @@ TEST_F (RenderTool, RendersWhatIsReallyThereWhenTheHeaderLies)
     writeRawWav (dir.getChildFile ("full.wav"), 1, 48000, 16, pcm).loadFileAsData (whole);
     dir.getChildFile ("cut.wav").replaceWithData (whole.getData(), 44 + pcm.getSize() / 2 + 1); // half the samples and a stray byte
 
-    struct Case { const char* name; int samples; bool warns; };
+    struct Case
+    {
+        const char* name;
+        int samples;
+        bool warns;
+    };
     for (const auto& c : { Case { "full.wav", 9600, false }, Case { "streamed.wav", 9600, true }, Case { "cut.wav", 4800, true } })
     {
         const auto result = runRenderer ({ "-i", path (c.name), "-o", path ("out.wav"), "--tail", "0", "--off" });
         ASSERT_EQ (result.exitCode, 0) << result.output;
-        EXPECT_EQ (result.output.contains ("header claims"), c.warns) << c.name << "\n" << result.output;
+        EXPECT_EQ (result.output.contains ("header claims"), c.warns) << c.name << "\n"
+                                                                      << result.output;
         const auto rendered = readSamples (dir.getChildFile ("out.wav"));
         EXPECT_EQ (rendered.getNumSamples(), c.samples) << c.name;
         EXPECT_EQ (firstDifference (rendered, readSamples (dir.getChildFile ("full.wav"))), c.samples == 9600 ? -1 : c.samples);
@@ -420,12 +429,12 @@ TEST_F (RenderTool, AutomationTakesEffectAtTheBlockThatStartsAtOrAfterItsTime)
     // Blocks of 480 samples at 48 kHz start every 10 ms.
     writeWav (dir.getChildFile ("in.wav"), 2, 48000.0, 4800);
     const juce::StringArray common { "-i", path ("in.wav"), "--tail", "0", "--block-size", "480" };
-    const auto renderWith = [&] (juce::StringArray extra, const char* name)
-    {
+    const auto renderWith = [&] (juce::StringArray extra, const char* name) {
         extra.addArray (common);
         extra.addArray ({ "-o", path (name) });
         const auto result = runRenderer (extra);
-        EXPECT_EQ (result.exitCode, 0) << extra.joinIntoString (" ") << "\n" << result.output;
+        EXPECT_EQ (result.exitCode, 0) << extra.joinIntoString (" ") << "\n"
+                                       << result.output;
         return readSamples (dir.getChildFile (name));
     };
 
@@ -467,7 +476,11 @@ TEST_F (RenderTool, HelpListsTheOptions)
 
 TEST_F (RenderTool, WarnsOnlyWhenTheIntegerOutputClips)
 {
-    struct Case { juce::StringArray extra; bool warns; };
+    struct Case
+    {
+        juce::StringArray extra;
+        bool warns;
+    };
     for (const auto& c : { Case { {}, false }, Case { { "--volume", "12", "--bass", "12" }, true },
                            Case { { "--volume", "12", "--bass", "12", "--float" }, false } })
     {
@@ -475,6 +488,7 @@ TEST_F (RenderTool, WarnsOnlyWhenTheIntegerOutputClips)
         args.addArray ({ "-o", path ("demo.wav") });
         const auto result = runRenderer (args);
         ASSERT_EQ (result.exitCode, 0) << result.output;
-        EXPECT_EQ (result.output.contains ("clipped"), c.warns) << args.joinIntoString (" ") << "\n" << result.output;
+        EXPECT_EQ (result.output.contains ("clipped"), c.warns) << args.joinIntoString (" ") << "\n"
+                                                                << result.output;
     }
 }

@@ -141,8 +141,7 @@ TEST (StateChunk, AcceptedDocumentsFollowTheRestoreRules)
         restore (processor, chunkFromXml (c.xml));
 
         EXPECT_EQ (processor.uiHeight, c.uiHeight) << c.name;
-        const std::pair<const char*, float> expectations[] = { { ON_ID, c.on }, { TREBLE_ID, c.treble },
-                                                               { BASS_ID, c.bass }, { VOLUME_ID, c.volume } };
+        const std::pair<const char*, float> expectations[] = { { ON_ID, c.on }, { TREBLE_ID, c.treble }, { BASS_ID, c.bass }, { VOLUME_ID, c.volume } };
         for (const auto& [id, value] : expectations)
             EXPECT_NEAR (plain (processor, id), std::isnan (value) ? (juce::String (id) == ON_ID ? 0.0f : before) : value, 1.0e-5f)
                 << c.name << ": " << id;
@@ -184,24 +183,20 @@ TEST (StateChunk, BadChunksChangeNothing)
     juce::MemoryBlock noise (200);
     random.fillBitsRandomly (noise.getData(), noise.getSize());
 
-    auto withLength = [&] (juce::uint32 length)
-    {
+    auto withLength = [&] (juce::uint32 length) {
         auto chunk = good;
         writeLength (chunk, length);
         return chunk;
     };
-    auto withByte = [&] (size_t index, char value)
-    {
+    auto withByte = [&] (size_t index, char value) {
         auto chunk = good;
         chunk[index] = value;
         return chunk;
     };
 
     // A valid document but for the given bytes inside a child element's name.
-    auto withUtf8 = [] (const char* bytes)
-    {
-        return chunkOf (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes
-                                + R"( id="volume" value="5"/></PARAMETERS>)");
+    auto withUtf8 = [] (const char* bytes) {
+        return chunkOf (std::string (R"(<PARAMETERS uiHeight="5"><PAR)") + bytes + R"( id="volume" value="5"/></PARAMETERS>)");
     };
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {

@@ -58,8 +58,8 @@ struct RowsCase
     const char* outputLabel;
 };
 
-class SelectorRows : public DeviceSelectorTest,
-                     public ::testing::WithParamInterface<RowsCase>
+class SelectorRows : public DeviceSelectorTest
+    , public ::testing::WithParamInterface<RowsCase>
 {
 };
 
@@ -127,12 +127,12 @@ INSTANTIATE_TEST_SUITE_P (
     Standalone, SelectorRows,
     ::testing::Values (
         //         what                        types sep  in out dev   type   inRow  outRow test   inList outList rates  label
-        RowsCase { "one type, stereo",          1, true,  2, 2, true,  false, true,  true,  true,  true,  true,   true,  "Output:" },
-        RowsCase { "two types",                 2, true,  2, 2, true,  true,  true,  true,  true,  true,  true,   true,  "Output:" },
-        RowsCase { "no inputs allowed",         1, true,  0, 2, true,  false, false, true,  true,  false, true,   true,  "Output:" },
-        RowsCase { "no outputs allowed",        1, true,  2, 0, true,  false, true,  false, false, true,  false,  true,  "" },
-        RowsCase { "one device for both",       1, false, 2, 0, true,  false, false, true,  false, true,  false,  true,  "Device:" },
-        RowsCase { "a type without devices",    1, true,  2, 2, false, false, true,  true,  true,  false, false,  false, "Output:" }));
+        RowsCase { "one type, stereo", 1, true, 2, 2, true, false, true, true, true, true, true, true, "Output:" },
+        RowsCase { "two types", 2, true, 2, 2, true, true, true, true, true, true, true, true, "Output:" },
+        RowsCase { "no inputs allowed", 1, true, 0, 2, true, false, false, true, true, false, true, true, "Output:" },
+        RowsCase { "no outputs allowed", 1, true, 2, 0, true, false, true, false, false, true, false, true, "" },
+        RowsCase { "one device for both", 1, false, 2, 0, true, false, false, true, false, true, false, true, "Device:" },
+        RowsCase { "a type without devices", 1, true, 2, 2, false, false, true, true, true, false, false, false, "Output:" }));
 
 TEST_F (DeviceSelectorTest, ListsShowTheLastWordOfChannelAndMidiNames)
 {
@@ -245,8 +245,7 @@ TEST_F (DeviceSelectorTest, DeviceChoicesReachTheManagerAndFailuresRaiseTheAlert
     panel->inputDeviceDropDown->setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (manager.getAudioDeviceSetup().inputDeviceName, "In B");
 
-    auto countAlerts = []
-    {
+    auto countAlerts = [] {
         int alerts = 0;
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
             if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))

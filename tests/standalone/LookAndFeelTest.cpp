@@ -25,8 +25,8 @@ struct ButtonCase
     juce::uint8 overlayAlpha;
 };
 
-class ButtonDrawing : public StandaloneLookAndFeelTest,
-                      public ::testing::WithParamInterface<ButtonCase>
+class ButtonDrawing : public StandaloneLookAndFeelTest
+    , public ::testing::WithParamInterface<ButtonCase>
 {
 };
 
@@ -95,8 +95,8 @@ struct MenuItemCase
     bool chevron;
 };
 
-class MenuItemDrawing : public StandaloneLookAndFeelTest,
-                        public ::testing::WithParamInterface<MenuItemCase>
+class MenuItemDrawing : public StandaloneLookAndFeelTest
+    , public ::testing::WithParamInterface<MenuItemCase>
 {
 };
 
@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (StandaloneLookAndFeelTest, ComboBoxesWithPresetsInTheirNameUseTheKernedFont)
 {
-    for (auto [name, kerned] : { std::pair { "presets", true }, { "Factory PRESETS", true }, { "myPresetsBox", true },
-                                 { "preset", false }, { "", false } })
+    for (auto [name, kerned] : { std::pair { "presets", true }, { "Factory PRESETS", true }, { "myPresetsBox", true }, { "preset", false }, { "", false } })
     {
         juce::ComboBox box (name);
         box.setSize (200, 30);
@@ -162,8 +161,8 @@ TEST_F (StandaloneLookAndFeelTest, ComboBoxIsAChamferedBarThatLightensWhileOpen)
     lookAndFeel.drawComboBox (canvas.g, 10, 10, false, 0, 0, 10, 10, box);
 
     EXPECT_EQ (canvas.pixel (100, 15), colours->field); // the box's own size, not the arguments
-    EXPECT_EQ (canvas.pixel (1, 1).getAlpha(), 0);      // top-left corner cut
-    EXPECT_EQ (canvas.pixel (198, 28).getAlpha(), 0);   // bottom-right corner cut
+    EXPECT_EQ (canvas.pixel (1, 1).getAlpha(), 0); // top-left corner cut
+    EXPECT_EQ (canvas.pixel (198, 28).getAlpha(), 0); // bottom-right corner cut
     EXPECT_EQ (canvas.pixel (198, 1), colours->field);
 }
 
@@ -171,11 +170,11 @@ struct MeterCase
 {
     float level;
     float barShare; // of the width
-    int alpha;      // of the bar colour, or -1 for firebrick
+    int alpha; // of the bar colour, or -1 for firebrick
 };
 
-class LevelMeterDrawing : public StandaloneLookAndFeelTest,
-                          public ::testing::WithParamInterface<MeterCase>
+class LevelMeterDrawing : public StandaloneLookAndFeelTest
+    , public ::testing::WithParamInterface<MeterCase>
 {
 };
 

@@ -33,8 +33,7 @@ protected:
 
         editor.setSize (500, 800);
         editor.addChildComponent (window);
-        window.onWindowOpen = [this]
-        {
+        window.onWindowOpen = [this] {
             ++opened;
             const auto w = 0.9f * 500.0f, h = 0.65f * 800.0f;
             window.setBoundsFloat (250.0f - w / 2.0f, 400.0f - h / 2.0f, w, h);
@@ -146,8 +145,7 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
 TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
 {
     window.open (manager, 2, 2, muteInput);
-    std::function<void (juce::Component&)> checkLabelsIn = [&] (juce::Component& parent)
-    {
+    std::function<void (juce::Component&)> checkLabelsIn = [&] (juce::Component& parent) {
         for (auto* child : parent.getChildren())
         {
             if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
@@ -162,9 +160,7 @@ TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
                            static_cast<float> (room));
                 EXPECT_GT (font.getHeight(), 0.6f * textHeight) << "shrunk out of proportion";
 
-                const auto fitsAtFullHeight = juce::Font::getDefaultMinimumHorizontalScaleFactor()
-                                                  * FontCompat::stringWidth (font.withHeight (textHeight), label->getText())
-                                              <= static_cast<float> (room);
+                const auto fitsAtFullHeight = juce::Font::getDefaultMinimumHorizontalScaleFactor() * FontCompat::stringWidth (font.withHeight (textHeight), label->getText()) <= static_cast<float> (room);
                 if (fitsAtFullHeight)
                 {
                     EXPECT_FLOAT_EQ (font.getHeight(), textHeight) << "a text that fits keeps its size";

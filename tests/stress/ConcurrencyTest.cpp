@@ -118,8 +118,7 @@ TEST_F (Concurrency, StateSavedAndRestoredWhileBlocksRun)
 {
     const juce::MemoryBlock chunks[] = { chunkWith (0.25f, 600), chunkWith (0.75f, 900) };
 
-    std::thread saver ([this]
-    {
+    std::thread saver ([this] {
         for (auto i = 0; i < 300; ++i)
         {
             juce::MemoryBlock saved;
@@ -145,8 +144,7 @@ TEST_F (Concurrency, StateSavedAndRestoredWhileBlocksRun)
 TEST_F (Concurrency, EditorOpenedAndClosedWhileAutomationArrives)
 {
     std::atomic<bool> automating { true };
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         for (unsigned seed = 10; automating; ++seed)
             automate (50, seed);
     });

@@ -21,7 +21,8 @@ struct RealtimeCase
 
 void PrintTo (const RealtimeCase& c, std::ostream* os) { *os << c.ins << "->" << c.outs << " " << c.sampleRate << " Hz/" << c.announced; }
 
-class RealtimeSafety : public ::testing::TestWithParam<RealtimeCase> {};
+class RealtimeSafety : public ::testing::TestWithParam<RealtimeCase>
+{};
 
 TEST_P (RealtimeSafety, ProcessBlockNeverAllocatesOrLocks)
 {
@@ -76,10 +77,8 @@ INSTANTIATE_TEST_SUITE_P (LayoutsRatesAndBlocks, RealtimeSafety,
                                              RealtimeCase { 2, 1, 96000.0, 512 },
                                              RealtimeCase { 2, 2, 192000.0, 1024 },
                                              RealtimeCase { 2, 2, 48000.0, 4096 }),
-                          [] (const auto& testInfo)
-                          {
+                          [] (const auto& testInfo) {
                               const auto& c = testInfo.param;
-                              return std::to_string (c.ins) + "in_" + std::to_string (c.outs) + "out_"
-                                   + std::to_string (static_cast<int> (c.sampleRate)) + "Hz_" + std::to_string (c.announced);
+                              return std::to_string (c.ins) + "in_" + std::to_string (c.outs) + "out_" + std::to_string (static_cast<int> (c.sampleRate)) + "Hz_" + std::to_string (c.announced);
                           });
 } // namespace

@@ -77,11 +77,11 @@ bool RealtimeGuard::isActive() noexcept { return CORVANE_GUARD_INTERPOSES != 0; 
 } // namespace corvane::test
 
 #if CORVANE_GUARD_INTERPOSES
-#include <dlfcn.h>
-#include <pthread.h>
-#include <semaphore.h>
-#include <time.h>
-#include <unistd.h>
+ #include <dlfcn.h>
+ #include <pthread.h>
+ #include <semaphore.h>
+ #include <time.h>
+ #include <unistd.h>
 
 // glibc's own entry points of its allocator, so the replacements need no lookup.
 extern "C"
@@ -169,32 +169,32 @@ void* valloc (size_t size)
 //==============================================================================
 // args is the call's whole parenthesised argument list.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define CORVANE_FORWARD_BLOCKING(ret, name, params, args)          \
-    ret name params                                                \
-    {                                                              \
-        countBlocking (#name);                                     \
-        static const auto real = next (&name, #name);              \
-        return real args;                                          \
-    }
+ #define CORVANE_FORWARD_BLOCKING(ret, name, params, args) \
+  ret name params                                          \
+  {                                                        \
+   countBlocking (#name);                                  \
+   static const auto real = next (&name, #name);           \
+   return real args;                                       \
+  }
 // NOLINTEND(bugprone-macro-parentheses)
 
-CORVANE_FORWARD_BLOCKING (int, pthread_mutex_lock, (pthread_mutex_t* m), (m))
-CORVANE_FORWARD_BLOCKING (int, pthread_mutex_trylock, (pthread_mutex_t* m), (m))
-CORVANE_FORWARD_BLOCKING (int, pthread_mutex_timedlock, (pthread_mutex_t* m, const struct timespec* t), (m, t))
-CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_rdlock, (pthread_rwlock_t* l), (l))
-CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_wrlock, (pthread_rwlock_t* l), (l))
-CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_tryrdlock, (pthread_rwlock_t* l), (l))
-CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_trywrlock, (pthread_rwlock_t* l), (l))
-CORVANE_FORWARD_BLOCKING (int, pthread_cond_wait, (pthread_cond_t* c, pthread_mutex_t* m), (c, m))
-CORVANE_FORWARD_BLOCKING (int, pthread_cond_timedwait, (pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t), (c, m, t))
-CORVANE_FORWARD_BLOCKING (int, sem_wait, (sem_t* s), (s))
-CORVANE_FORWARD_BLOCKING (int, sem_timedwait, (sem_t* s, const struct timespec* t), (s, t))
+CORVANE_FORWARD_BLOCKING (int, pthread_mutex_lock, (pthread_mutex_t * m), (m))
+CORVANE_FORWARD_BLOCKING (int, pthread_mutex_trylock, (pthread_mutex_t * m), (m))
+CORVANE_FORWARD_BLOCKING (int, pthread_mutex_timedlock, (pthread_mutex_t * m, const struct timespec* t), (m, t))
+CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_rdlock, (pthread_rwlock_t * l), (l))
+CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_wrlock, (pthread_rwlock_t * l), (l))
+CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_tryrdlock, (pthread_rwlock_t * l), (l))
+CORVANE_FORWARD_BLOCKING (int, pthread_rwlock_trywrlock, (pthread_rwlock_t * l), (l))
+CORVANE_FORWARD_BLOCKING (int, pthread_cond_wait, (pthread_cond_t * c, pthread_mutex_t* m), (c, m))
+CORVANE_FORWARD_BLOCKING (int, pthread_cond_timedwait, (pthread_cond_t * c, pthread_mutex_t* m, const struct timespec* t), (c, m, t))
+CORVANE_FORWARD_BLOCKING (int, sem_wait, (sem_t * s), (s))
+CORVANE_FORWARD_BLOCKING (int, sem_timedwait, (sem_t * s, const struct timespec* t), (s, t))
 CORVANE_FORWARD_BLOCKING (int, usleep, (useconds_t u), (u))
 CORVANE_FORWARD_BLOCKING (int, nanosleep, (const struct timespec* t, struct timespec* r), (t, r))
 CORVANE_FORWARD_BLOCKING (int, clock_nanosleep, (clockid_t c, int f, const struct timespec* t, struct timespec* r), (c, f, t, r))
 CORVANE_FORWARD_BLOCKING (unsigned int, sleep, (unsigned int s), (s))
 
-#undef CORVANE_FORWARD_BLOCKING
+ #undef CORVANE_FORWARD_BLOCKING
 } // extern "C"
 
 //==============================================================================

@@ -10,8 +10,8 @@ namespace Paint
 // Fixed studio light: from the top, a little left of centre (radians, clockwise from 12 o'clock).
 constexpr float lightAngle = -0.55f;
 
-const juce::Colour ink (0xffeee8dc);       // warm white print on the enclosure
-const juce::Colour accent (0xfffa5a1e);    // the orange of the lit LED and the accents
+const juce::Colour ink (0xffeee8dc); // warm white print on the enclosure
+const juce::Colour accent (0xfffa5a1e); // the orange of the lit LED and the accents
 const juce::Colour enclosureTop (0xff252528);
 const juce::Colour enclosureBottom (0xff111113);
 

@@ -17,8 +17,7 @@ FileKind kindOf (const juce::File& file)
 
 bool isSameFile (const juce::File& a, const juce::File& b)
 {
-    return a != juce::File() && b != juce::File()
-           && a.getLinkedTarget().getFullPathName().equalsIgnoreCase (b.getLinkedTarget().getFullPathName());
+    return a != juce::File() && b != juce::File() && a.getLinkedTarget().getFullPathName().equalsIgnoreCase (b.getLinkedTarget().getFullPathName());
 }
 
 bool isStandardOutput (const juce::File&)
@@ -38,7 +37,7 @@ bool statOf (const juce::File& file, struct stat& info)
 
 FileKind kindOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info = {};
     if (! statOf (file, info))
         return FileKind::absent;
     if (S_ISREG (info.st_mode))
@@ -51,21 +50,23 @@ bool isSameFile (const juce::File& a, const juce::File& b)
     if (a == juce::File() || b == juce::File())
         return false;
 
-    struct stat first {}, second {};
+    struct stat first
+    {
+    }, second {};
     const auto firstExists = statOf (a, first), secondExists = statOf (b, second);
     if (firstExists && secondExists)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 
     // Two names of a file that is yet to be written: the same name in the same folder.
-    return ! firstExists && ! secondExists && a.getFileName() == b.getFileName()
-           && isSameFile (a.getParentDirectory(), b.getParentDirectory());
+    return ! firstExists && ! secondExists && a.getFileName() == b.getFileName() && isSameFile (a.getParentDirectory(), b.getParentDirectory());
 }
 
 bool isStandardOutput (const juce::File& file)
 {
-    struct stat named {}, output {};
-    return statOf (file, named) && ::fstat (STDOUT_FILENO, &output) == 0
-           && named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+    struct stat named
+    {
+    }, output {};
+    return statOf (file, named) && ::fstat (STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev && named.st_ino == output.st_ino;
 }
 
 #endif

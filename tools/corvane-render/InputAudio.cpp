@@ -145,7 +145,6 @@ juce::int64 framesReallyThere (juce::AudioFormatReader& reader, SeekRecordingStr
     return juce::jmax<juce::int64> (0, (stream.getTotalLength() - stream.lastPosition) / bytesPerFrame);
 }
 
-
 juce::String formatRate (double rate)
 {
     return std::abs (rate) < 1.0e12 ? juce::String (static_cast<juce::int64> (std::llround (rate))) : juce::String (rate);
@@ -173,8 +172,7 @@ InputAudio openInput (const juce::File& file)
         return input;
     }
 
-    const auto cannotRead = [path = file.getFullPathName()] (const juce::String& reason)
-    {
+    const auto cannotRead = [path = file.getFullPathName()] (const juce::String& reason) {
         return RenderError { "cannot read input " + path + ": " + reason };
     };
 
@@ -209,20 +207,16 @@ InputAudio openInput (const juce::File& file)
 
     const auto channels = static_cast<int> (input.reader->numChannels);
     if (channels < 1 || channels > 2)
-        throw RenderError { "input " + file.getFullPathName() + " has " + juce::String (channels)
-                            + " channels: only mono and stereo are supported" };
+        throw RenderError { "input " + file.getFullPathName() + " has " + juce::String (channels) + " channels: only mono and stereo are supported" };
 
     input.sampleRate = input.reader->sampleRate;
     if (! (input.sampleRate >= minimumSampleRate && input.sampleRate <= maximumSampleRate))
-        throw RenderError { "input " + file.getFullPathName() + " has a sample rate of " + formatRate (input.sampleRate)
-                            + " Hz: the supported rates are " + formatRate (minimumSampleRate) + " to "
-                            + formatRate (maximumSampleRate) + " Hz" };
+        throw RenderError { "input " + file.getFullPathName() + " has a sample rate of " + formatRate (input.sampleRate) + " Hz: the supported rates are " + formatRate (minimumSampleRate) + " to " + formatRate (maximumSampleRate) + " Hz" };
 
     input.channels = channels;
     input.length = framesReallyThere (*input.reader, *seeks);
     if (input.length < input.reader->lengthInSamples)
-        input.warning = "input " + file.getFullPathName() + ": its header claims " + juce::String (input.reader->lengthInSamples)
-                        + " samples but the file holds " + juce::String (input.length) + ": rendering those";
+        input.warning = "input " + file.getFullPathName() + ": its header claims " + juce::String (input.reader->lengthInSamples) + " samples but the file holds " + juce::String (input.length) + ": rendering those";
     else
         input.length = input.reader->lengthInSamples;
 

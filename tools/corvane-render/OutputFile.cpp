@@ -53,11 +53,11 @@ extern "C" void removeTemporariesAndStop (int signalNumber)
 {
     for (size_t slot = 0; slot < maxTemporaries; ++slot)
         if (temporaryInUse[slot] != 0)
-           #if JUCE_WINDOWS
+#if JUCE_WINDOWS
             std::remove (temporaryPaths[slot].data());
-           #else
+#else
             ::unlink (temporaryPaths[slot].data());
-           #endif
+#endif
 
     // Die of the same signal, so the caller sees what stopped us.
     std::signal (signalNumber, SIG_DFL);
@@ -66,13 +66,13 @@ extern "C" void removeTemporariesAndStop (int signalNumber)
 
 juce::String systemError()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     std::array<char, 256> text {};
     strerror_s (text.data(), text.size(), errno);
     return juce::String (text.data());
-   #else
+#else
     return juce::String (std::strerror (errno));
-   #endif
+#endif
 }
 
 juce::String cannotWrite (const juce::File& target, const juce::String& reason)
@@ -82,11 +82,11 @@ juce::String cannotWrite (const juce::File& target, const juce::String& reason)
 
 bool isWritable (const juce::File& file)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return file.hasWriteAccess();
-   #else
+#else
     return ::access (file.getFullPathName().toRawUTF8(), W_OK) == 0;
-   #endif
+#endif
 }
 
 void copyInto (const juce::File& source, const juce::File& target)
@@ -158,22 +158,24 @@ void OutputFile::commit()
         return;
     }
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     if (! temporary->overwriteTargetFileWithTemporary())
         throw RenderError { cannotWrite (target, "the file could not be replaced") };
-   #else
+#else
     if (std::rename (temporary->getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         throw RenderError { cannotWrite (target, systemError()) };
-   #endif
+#endif
     unregisterTemporary (signalSlot);
 }
 
 void OutputFile::removeTemporariesOnSignals()
 {
-    for (auto signalNumber : { SIGINT, SIGTERM
-                              #if ! JUCE_WINDOWS
-                               , SIGHUP, SIGPIPE
-                              #endif
-                             })
+    for (auto signalNumber : {
+             SIGINT, SIGTERM
+#if ! JUCE_WINDOWS
+                 ,
+                 SIGHUP, SIGPIPE
+#endif
+         })
         std::signal (signalNumber, removeTemporariesAndStop);
 }

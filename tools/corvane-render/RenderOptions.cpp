@@ -47,8 +47,7 @@ std::variant<ParameterAutomation, juce::String> parseAutomation (const juce::Str
         if (! stepText.contains (":") || ! seconds || ! value || *seconds < 0.0)
             return "--automate " + parameterId + ": \"" + stepText.trim() + "\" is not TIME:VALUE with TIME in seconds from 0" + example;
         if (! automation.steps.empty() && *seconds <= automation.steps.back().seconds)
-            return "--automate " + parameterId + ": times must increase, but " + stepText.trim() + " follows "
-                   + juce::String (automation.steps.back().seconds) + " s";
+            return "--automate " + parameterId + ": times must increase, but " + stepText.trim() + " follows " + juce::String (automation.steps.back().seconds) + " s";
         if (const auto error = checkPlainValue (parameterId, *value); error.isNotEmpty())
             return "--automate " + parameterId + ": " + stepText.trim() + " is out of range: " + error;
 
@@ -103,15 +102,13 @@ std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::String
     {
         const auto& arg = args[i];
 
-        auto takeValue = [&] () -> std::optional<juce::String>
-        {
+        auto takeValue = [&]() -> std::optional<juce::String> {
             if (i + 1 >= args.size())
                 return {};
             return args[++i];
         };
 
-        auto takeParameter = [&] (std::optional<float>& target) -> juce::String
-        {
+        auto takeParameter = [&] (std::optional<float>& target) -> juce::String {
             const auto text = takeValue();
             if (! text)
                 return arg + " needs a value between -12 and 12";
@@ -126,8 +123,7 @@ std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::String
             return {};
         };
 
-        auto takeFile = [&] (juce::File& target) -> juce::String
-        {
+        auto takeFile = [&] (juce::File& target) -> juce::String {
             const auto text = takeValue();
             if (! text || text->isEmpty())
                 return arg + " needs a file name";

@@ -10,7 +10,7 @@
 /** Everything corvane-render was asked to do, as read from its command line. */
 struct RenderOptions
 {
-    juce::File input;        // none: render the built-in demo riff
+    juce::File input; // none: render the built-in demo riff
     juce::File output;
     juce::File stateToLoad;
     juce::File stateToSave;

@@ -41,8 +41,7 @@ juce::MemoryBlock loadStateChunk (const juce::File& file)
     if (stream.getStatus().failed())
         throw RenderError { "cannot read state file " + file.getFullPathName() };
     if (chunk.getSize() > StateChunkReader::maxChunkBytes)
-        throw RenderError { "state file " + file.getFullPathName() + " is larger than a Corvane state chunk can be ("
-                            + juce::String (StateChunkReader::maxChunkBytes) + " bytes)" };
+        throw RenderError { "state file " + file.getFullPathName() + " is larger than a Corvane state chunk can be (" + juce::String (StateChunkReader::maxChunkBytes) + " bytes)" };
 
     // The plug-in ignores a bad chunk without a word; a user asking for it deserves one.
     if (TCProcessor::readStateChunk (chunk.getData(), static_cast<int> (chunk.getSize())) == nullptr)
@@ -63,10 +62,14 @@ void applySettings (TCProcessor& processor, const RenderOptions& options, const 
     if (! state.isEmpty())
         processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-    if (options.volume) setParameter (processor, VOLUME_ID, *options.volume);
-    if (options.bass) setParameter (processor, BASS_ID, *options.bass);
-    if (options.treble) setParameter (processor, TREBLE_ID, *options.treble);
-    if (options.switchOff) setParameter (processor, ON_ID, 0.0f);
+    if (options.volume)
+        setParameter (processor, VOLUME_ID, *options.volume);
+    if (options.bass)
+        setParameter (processor, BASS_ID, *options.bass);
+    if (options.treble)
+        setParameter (processor, TREBLE_ID, *options.treble);
+    if (options.switchOff)
+        setParameter (processor, ON_ID, 0.0f);
 }
 
 /** Sets each automated parameter, as a host does, to the value in force at a block's first sample. */
@@ -100,16 +103,18 @@ private:
     links, linked folders and hard links name the same file. */
 void refuseOverwriting (const RenderOptions& options)
 {
-    const auto refuse = [] (const juce::File& file, const char* what, const char* by)
-    {
-        throw RenderError { "refusing to overwrite " + juce::String (what) + " " + file.getFullPathName() + " with " + by
-                            + ": choose another file" };
+    const auto refuse = [] (const juce::File& file, const char* what, const char* by) {
+        throw RenderError { "refusing to overwrite " + juce::String (what) + " " + file.getFullPathName() + " with " + by + ": choose another file" };
     };
 
-    if (isSameFile (options.output, options.input)) refuse (options.input, "the input", "the output");
-    if (isSameFile (options.output, options.stateToLoad)) refuse (options.stateToLoad, "the state file", "the output");
-    if (isSameFile (options.stateToSave, options.input)) refuse (options.input, "the input", "--save-state");
-    if (isSameFile (options.stateToSave, options.output)) refuse (options.output, "the output", "--save-state");
+    if (isSameFile (options.output, options.input))
+        refuse (options.input, "the input", "the output");
+    if (isSameFile (options.output, options.stateToLoad))
+        refuse (options.stateToLoad, "the state file", "the output");
+    if (isSameFile (options.stateToSave, options.input))
+        refuse (options.input, "the input", "--save-state");
+    if (isSameFile (options.stateToSave, options.output))
+        refuse (options.output, "the output", "--save-state");
 }
 
 /** Writes integer samples with the scale JUCE's reader uses (2^23 for 24 bits; JUCE's own
@@ -152,11 +157,11 @@ private:
 
 bool stderrIsTerminal()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return _isatty (_fileno (stderr)) != 0;
-   #else
+#else
     return isatty (fileno (stderr)) != 0;
-   #endif
+#endif
 }
 
 class ProgressBar
@@ -248,14 +253,12 @@ void render (const RenderOptions& options)
 
     const auto ok = renderer.render (
         input.length, tail,
-        [&] (juce::AudioBuffer<float>& block, juce::int64 start, int numSamples)
-        {
+        [&] (juce::AudioBuffer<float>& block, juce::int64 start, int numSamples) {
             const auto read = input.read (block, start, numSamples);
             inputLevel.add (block, numSamples);
             return read;
         },
-        [&] (const juce::AudioBuffer<float>& block)
-        {
+        [&] (const juce::AudioBuffer<float>& block) {
             outputLevel.add (block, block.getNumSamples());
             if (options.floatOutput)
                 return writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());

@@ -174,8 +174,7 @@ Params nelderMead (const std::function<double (const Params&)>& cost, const Para
                 if (k != worst)
                     centroid[i] += simplex[k][i] / double (n);
 
-        auto along = [&] (double t)
-        {
+        auto along = [&] (double t) {
             Params p (n);
             for (size_t i = 0; i < n; ++i)
                 p[i] = centroid[i] + t * (simplex[worst][i] - centroid[i]);
@@ -189,8 +188,16 @@ Params nelderMead (const std::function<double (const Params&)>& cost, const Para
         {
             const auto expanded = along (-2.0);
             const auto fe = cost (expanded);
-            if (fe < fr) { simplex[worst] = expanded; values[worst] = fe; }
-            else         { simplex[worst] = reflected; values[worst] = fr; }
+            if (fe < fr)
+            {
+                simplex[worst] = expanded;
+                values[worst] = fe;
+            }
+            else
+            {
+                simplex[worst] = reflected;
+                values[worst] = fr;
+            }
         }
         else if (fr < values[second])
         {
@@ -230,7 +237,6 @@ Params fit (const std::function<double (const Params&)>& cost, Params start, int
         start = nelderMead (cost, start, 0.15, 1500);
     return start;
 }
-
 
 void scaleToPeak (Response& h, double peak)
 {
@@ -300,7 +306,6 @@ double targetDb (const std::vector<Anchor>& anchors, double f)
     return anchors.back().db;
 }
 
-
 Response minimumPhase (const std::function<double (double)>& magnitudeDbAt, double floorDb)
 {
     constexpr size_t size = 16384;
@@ -312,16 +317,20 @@ Response minimumPhase (const std::function<double (double)>& magnitudeDbAt, doub
         c[k] = std::log (std::pow (10.0, std::max (magnitudeDbAt (f), floorDb) / 20));
     }
     fft (c, true);
-    for (size_t n = 1; n < size / 2; ++n) { c[n] *= 2.0; c[size - n] = 0; }
+    for (size_t n = 1; n < size / 2; ++n)
+    {
+        c[n] *= 2.0;
+        c[size - n] = 0;
+    }
     fft (c, false);
-    for (auto& v : c) v = std::exp (v);
+    for (auto& v : c)
+        v = std::exp (v);
     fft (c, true);
     Response h (length);
-    for (size_t n = 0; n < (size_t) length; ++n) h[n] = c[n].real();
+    for (size_t n = 0; n < (size_t) length; ++n)
+        h[n] = c[n].real();
     return h;
 }
-
-
 
 //==============================================================================
 // Input side: a band-pass. Parameters are logarithms of frequencies and Qs, so the
@@ -329,16 +338,12 @@ Response minimumPhase (const std::function<double (double)>& magnitudeDbAt, doub
 namespace input
 {
 const std::array<int, 6> onset { 87, 926, 4448, 12776, 24377, 32511 };
-const std::vector<MagnitudePoint> points { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 },
-                                           { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
+const std::vector<MagnitudePoint> points { { 90, -6 }, { 1440, -6 }, { 76, -10 }, { 2300, -10 }, { 53, -20 }, { 6800, -20 }, { 10000, -35 } };
 
 // The measured band-pass: the listed points, plus the passband's ripple.
 std::vector<Anchor> curve (const Params& p)
 {
-    return { { 10, -80 }, { 25, -53 }, { 53, -20 }, { 76, -10 }, { 90, -6 }, { 100, -3 },
-             { 108, p[0] }, { 118, p[1] }, { 135, p[2] }, { 170, p[3] }, { 300, 0 }, { 480, p[4] }, { 720, p[5] },
-             { 850, -3 }, { 1000, p[8] }, { 1150, p[9] }, { 1440, -6 }, { 2300, -10 }, { 6800, -20 }, { 10000, -35 }, { 13000, -56 },
-             { 16000, -66 }, { 22050, -80 } };
+    return { { 10, -80 }, { 25, -53 }, { 53, -20 }, { 76, -10 }, { 90, -6 }, { 100, -3 }, { 108, p[0] }, { 118, p[1] }, { 135, p[2] }, { 170, p[3] }, { 300, 0 }, { 480, p[4] }, { 720, p[5] }, { 850, -3 }, { 1000, p[8] }, { 1150, p[9] }, { 1440, -6 }, { 2300, -10 }, { 6800, -20 }, { 10000, -35 }, { 13000, -56 }, { 16000, -66 }, { 22050, -80 } };
 }
 
 /** A minimum-phase response with the curve's magnitude, smoothed by the measuring
@@ -349,12 +354,12 @@ Response design (const Params& p)
     const std::array<double, 5> kernel { 0.0625, 0.25, 0.375, 0.25, 0.0625 };
     const auto anchors = curve (p);
 
-    auto mp = minimumPhase ([&] (double f)
-    {
+    auto mp = minimumPhase ([&] (double f) {
         const auto w = 2 * pi * f / sampleRate;
         const auto kernelGain = std::abs (kernel[2] + 2 * kernel[1] * std::cos (w) + 2 * kernel[0] * std::cos (2 * w));
         return targetDb (anchors, f) - std::max (20 * std::log10 (kernelGain + 1e-12), -30.0);
-    }, -100);
+    },
+                            -100);
 
     Response h (length, 0.0);
     for (size_t n = 0; n < h.size(); ++n)
@@ -366,7 +371,6 @@ Response design (const Params& p)
     scaleToPeak (h, onset[5]);
     return h;
 }
-
 
 // How far the response is from the measured time-domain landmarks: the rise, the trough
 // at 27 and the last samples above 10 % and 1 % of full scale.
@@ -405,12 +409,12 @@ double landmarkCost (const Params& p)
 Response designed()
 {
     const Params start { -0.6, -0.4, -1.6, -1.8, -2.8, -0.4, 0.0, 1.0, -3.5, -4.5 };
-    auto best = nelderMead ([&] (const Params& p)
-    {
+    auto best = nelderMead ([&] (const Params& p) {
         auto withDelay = p;
         withDelay[7] = start[7];
         return landmarkCost (withDelay);
-    }, start, 0.5, 800);
+    },
+                            start, 0.5, 800);
     best[7] = start[7];
     std::printf ("ripple:");
     for (auto v : best)
@@ -425,12 +429,10 @@ Response designed()
 // it and a small constant offset in its tail from a very low high-pass corner.
 namespace output
 {
-const std::vector<MagnitudePoint> points { { 20, -11 }, { 10000, -6 }, { 12900, -7.4 },
-                                           { 16300, -22 }, { 20500, -65 } };
+const std::vector<MagnitudePoint> points { { 20, -11 }, { 10000, -6 }, { 12900, -7.4 }, { 16300, -22 }, { 20500, -65 } };
 
 // The top octave: flat to 1 kHz, then the measured roll-off of the converter chain.
-const std::vector<Anchor> highs { { 1000, 0 }, { 4000, -0.8 }, { 6400, -1.8 }, { 10000, -5.7 }, { 12900, -7.0 },
-                                  { 14500, -11.2 }, { 16300, -21.4 }, { 18500, -42 }, { 20500, -65.6 }, { 22050, -80 } };
+const std::vector<Anchor> highs { { 1000, 0 }, { 4000, -0.8 }, { 6400, -1.8 }, { 10000, -5.7 }, { 12900, -7.0 }, { 14500, -11.2 }, { 16300, -21.4 }, { 18500, -42 }, { 20500, -65.6 }, { 22050, -80 } };
 
 double bessel0 (double x)
 {
@@ -519,7 +521,6 @@ Params start()
              std::log (45.0), std::log (1.0), 0.5 };
 }
 } // namespace output
-
 
 //==============================================================================
 // Landmark refinement: the designs above get the magnitude right but the time-domain
@@ -709,9 +710,19 @@ bool writeWav (const std::string& path, const std::vector<std::int16_t>& samples
     auto u16 = [&] (std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes.push_back ((unsigned char) (v >> (8 * i))); };
 
     const auto dataBytes = static_cast<std::uint32_t> (samples.size() * 2);
-    text ("RIFF"); u32 (36 + dataBytes); text ("WAVE");
-    text ("fmt "); u32 (16); u16 (1); u16 (1); u32 (44100); u32 (88200); u16 (2); u16 (16);
-    text ("data"); u32 (dataBytes);
+    text ("RIFF");
+    u32 (36 + dataBytes);
+    text ("WAVE");
+    text ("fmt ");
+    u32 (16);
+    u16 (1);
+    u16 (1);
+    u32 (44100);
+    u32 (88200);
+    u16 (2);
+    u16 (16);
+    text ("data");
+    u32 (dataBytes);
     for (auto s : samples)
         u16 (static_cast<std::uint16_t> (s));
 
@@ -752,7 +763,6 @@ int main (int argc, char** argv)
                                                  refine::bandAround (outputDesign, 42, output::points, 0.6, 0.1, 1.0, -70, 18), 3000);
     report ("output", outputResponse, 42, output::points);
 
-    const auto ok = writeWav (dir + "/preamp_input.wav", quantise (inputResponse))
-                 && writeWav (dir + "/preamp_output.wav", quantise (outputResponse));
+    const auto ok = writeWav (dir + "/preamp_input.wav", quantise (inputResponse)) && writeWav (dir + "/preamp_output.wav", quantise (outputResponse));
     return ok ? 0 : 1;
 }
