@@ -14,14 +14,10 @@ fi
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
-    unformatted=()
-    for file in "${sources[@]}"; do
-        if ! "$format" --dry-run -Werror "$file" > /dev/null 2>&1; then
-            unformatted+=("$file")
-        fi
-    done
-    if [ ${#unformatted[@]} -gt 0 ]; then
-        printf 'format: %s differs from .clang-format\n' "${unformatted[@]}"
+    # One run over every file; each difference is reported as "FILE:LINE:COLUMN: error: ...".
+    unformatted="$("$format" --dry-run -Werror "${sources[@]}" 2>&1 | grep -oE '^[^: ]+\.(cpp|h):' | sort -u || true)"
+    if [ -n "$unformatted" ]; then
+        sed 's/:$/ differs from .clang-format/; s/^/format: /' <<< "$unformatted"
         echo "format: run scripts/format.sh to fix"
         exit 1
     fi
