@@ -162,10 +162,10 @@ void createAndPrepare (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        made.push_back (makeStereoProcessor());
-        made.back()->prepareToPlay (48000.0, 512);
-        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime (wallSecondsOf ([&made] {
+            made.push_back (makeStereoProcessor());
+            made.back()->prepareToPlay (48000.0, 512);
+        }));
     }
 }
 
@@ -178,9 +178,7 @@ void destroy (benchmark::State& state)
         processor->prepareToPlay (48000.0, 512);
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
 
-        const auto start = std::chrono::steady_clock::now();
-        processor.reset();
-        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime (wallSecondsOf ([&processor] { processor.reset(); }));
     }
 }
 } // namespace

@@ -248,9 +248,8 @@ void createAndPrepare (benchmark::State& state)
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> made;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        auto plugin = load (state, 512);
-        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        state.SetIterationTime (wallSecondsOf ([&] { plugin = load (state, 512); }));
         if (plugin == nullptr)
             return;
         made.push_back (std::move (plugin));
@@ -267,9 +266,7 @@ void destroyInstances (benchmark::State& state)
             return;
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
 
-        const auto start = std::chrono::steady_clock::now();
-        instances.clear();
-        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime (wallSecondsOf ([&instances] { instances.clear(); }));
     }
 }
 } // namespace
