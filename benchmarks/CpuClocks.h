@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 /** CPU seconds a clock has counted: a thread's, the process's, or another thread's. */
 inline double cpuSeconds (clockid_t clock)
@@ -21,4 +22,18 @@ double wallSecondsOf (Call&& call)
     const auto start = std::chrono::steady_clock::now();
     call();
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** The process's CPU seconds and the wall-clock seconds while this thread sleeps: what the
+    process's other threads cost when nothing asks them for work. */
+struct IdleCost
+{
+    double cpuSeconds, wallSeconds;
+};
+
+inline IdleCost processCostWhileSleeping (std::chrono::milliseconds duration)
+{
+    const auto cpuStart = processCpuSeconds();
+    const auto wallSeconds = wallSecondsOf ([duration] { std::this_thread::sleep_for (duration); });
+    return { processCpuSeconds() - cpuStart, wallSeconds };
 }

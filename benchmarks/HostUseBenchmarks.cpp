@@ -141,14 +141,10 @@ void idleInstances (benchmark::State& state)
     double cpu = 0.0, wall = 0.0;
     for (auto _ : state)
     {
-        const auto cpuStart = processCpuSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for (std::chrono::seconds (1));
-        const auto iterationCpu = processCpuSeconds() - cpuStart;
-        const auto iterationWall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
-        state.SetIterationTime (iterationCpu);
-        cpu += iterationCpu;
-        wall += iterationWall;
+        const auto idle = processCostWhileSleeping (std::chrono::seconds (1));
+        state.SetIterationTime (idle.cpuSeconds);
+        cpu += idle.cpuSeconds;
+        wall += idle.wallSeconds;
     }
 
     state.counters["cpu_ms_per_s"] = 1000.0 * cpu / wall;
