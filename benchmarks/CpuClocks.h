@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -24,16 +26,26 @@ double wallSecondsOf (Call&& call)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 
-/** The process's CPU seconds and the wall-clock seconds while this thread sleeps: what the
-    process's other threads cost when nothing asks them for work. */
+/** The process's CPU seconds and the wall-clock seconds while this thread sleeps, one
+    second per benchmark iteration (each timed by its CPU seconds): what the process's
+    other threads cost when nothing asks them for work. */
 struct IdleCost
 {
-    double cpuSeconds, wallSeconds;
+    double cpuSeconds = 0.0, wallSeconds = 0.0;
+
+    double cpuMsPerSecond() const { return 1000.0 * cpuSeconds / wallSeconds; }
 };
 
-inline IdleCost processCostWhileSleeping (std::chrono::milliseconds duration)
+inline IdleCost measureIdleSeconds (benchmark::State& state)
 {
-    const auto cpuStart = processCpuSeconds();
-    const auto wallSeconds = wallSecondsOf ([duration] { std::this_thread::sleep_for (duration); });
-    return { processCpuSeconds() - cpuStart, wallSeconds };
+    IdleCost total;
+    for (auto _ : state)
+    {
+        const auto cpuStart = processCpuSeconds();
+        total.wallSeconds += wallSecondsOf ([] { std::this_thread::sleep_for (std::chrono::seconds (1)); });
+        const auto cpu = processCpuSeconds() - cpuStart;
+        total.cpuSeconds += cpu;
+        state.SetIterationTime (cpu);
+    }
+    return total;
 }

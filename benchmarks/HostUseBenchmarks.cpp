@@ -138,16 +138,7 @@ void idleInstances (benchmark::State& state)
     // Let the loads that preparation queued finish first.
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
 
-    double cpu = 0.0, wall = 0.0;
-    for (auto _ : state)
-    {
-        const auto idle = processCostWhileSleeping (std::chrono::seconds (1));
-        state.SetIterationTime (idle.cpuSeconds);
-        cpu += idle.cpuSeconds;
-        wall += idle.wallSeconds;
-    }
-
-    state.counters["cpu_ms_per_s"] = 1000.0 * cpu / wall;
+    state.counters["cpu_ms_per_s"] = measureIdleSeconds (state).cpuMsPerSecond();
 }
 
 // Constructing a processor and preparing it as a host does before the first block.

@@ -224,18 +224,10 @@ void idleInstances (benchmark::State& state)
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
 
     const auto threadsBefore = otherThreadsCpu();
-    double cpu = 0.0, wall = 0.0;
-    for (auto _ : state)
-    {
-        const auto idle = processCostWhileSleeping (std::chrono::seconds (1));
-        state.SetIterationTime (idle.cpuSeconds);
-        cpu += idle.cpuSeconds;
-        wall += idle.wallSeconds;
-    }
-
-    state.counters["process_ms_per_s"] = 1000.0 * cpu / wall;
+    const auto idle = measureIdleSeconds (state);
+    state.counters["process_ms_per_s"] = idle.cpuMsPerSecond();
     state.counters["threads"] = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-    reportOtherThreads (state, threadsBefore, wall);
+    reportOtherThreads (state, threadsBefore, idle.wallSeconds);
 }
 
 // Creating and preparing one instance (48 kHz, 512), as a host does when a project opens;
