@@ -21,8 +21,12 @@ endif()
 if(CORVANE_JUCE_VERSION VERSION_LESS _oldest OR NOT CORVANE_JUCE_VERSION VERSION_LESS _too_new)
     message(FATAL_ERROR "Corvane builds with JUCE ${_oldest} up to 8.x; found JUCE ${CORVANE_JUCE_VERSION}")
 endif()
+# Older JUCE calls macOS APIs that the macOS 15 SDK (Xcode 16) no longer has: stop here
+# rather than after minutes of compiling. Debian's JUCE package is for Linux only.
 if(APPLE AND CORVANE_JUCE_VERSION VERSION_LESS 8.0.2)
-    message(WARNING "JUCE ${CORVANE_JUCE_VERSION} does not build with the macOS 15 SDK (Xcode 16); use JUCE 8.0.2 or later")
+    message(FATAL_ERROR "Corvane on macOS needs JUCE 8.0.2 or later; found JUCE ${CORVANE_JUCE_VERSION}, which does not "
+        "build with the macOS 15 SDK (Xcode 16) and later. Configure with "
+        "-DCORVANE_JUCE_SOURCE_DIR=/path/to/JUCE, a JUCE source tree from 8.0.2 to the last 8.x.")
 endif()
 message(STATUS "Corvane: JUCE ${CORVANE_JUCE_VERSION}")
 

@@ -4,16 +4,20 @@
 // FFTW's (see framework/dsp/CMakeLists.txt).
 //
 // Each request gets an out-of-place plan for 16-byte aligned arrays, planned with
-// FFTW_ESTIMATE (deterministic, so every run computes the same bits). An in-place request
-// runs it into a scratch buffer owned by the plan and copies the result back; measured
-// on this kind of machine that is faster than FFTW's in-place plans, and it never
-// allocates, which FFTW's in-place complex-to-real plans do from 512 points on. Arrays
-// that are not aligned fall back to a plan made exactly as JUCE asked. JUCE's audio
-// buffers are always aligned, so the fallback only guards correctness.
+// FFTW_ESTIMATE: deterministic, so every run of the same build on the same CPU computes
+// the same bits. FFTW picks its codelets by the CPU it runs on, so another CPU may round
+// differently in the last bits. An in-place request runs the plan into a scratch buffer
+// owned by the plan and copies the result back; measured on this kind of machine that is
+// faster than FFTW's in-place plans, and it never allocates, which FFTW's in-place
+// complex-to-real plans do from 512 points on. Arrays that are not aligned fall back to a
+// plan made exactly as JUCE asked. JUCE's audio buffers are always aligned, so the
+// fallback only guards correctness.
 //
 // JUCE calls the planning and destroying functions under its own planner lock, as FFTW
 // requires. Because of the scratch buffer, one plan must not execute on two threads at
 // once; every JUCE FFT object in this product belongs to a single convolution engine.
+
+#include "framework/dsp/VelderCpuFeatures.h"
 
 #include <fftw3.h>
 
@@ -43,6 +47,10 @@ BridgedPlan* makeBridgedPlan (std::size_t arrayBytes, std::size_t resultBytes,
 {
     auto* plan = new BridgedPlan();
     const auto inPlace = requestIn == requestOut;
+
+    // What another CPU's FFTW computes: its portable codelets instead of this CPU's SIMD ones.
+    if (velder::isBaselineCpuEmulated())
+        flags |= FFTW_NO_SIMD;
 
     auto* in = fftwf_malloc (arrayBytes);
     auto* out = fftwf_malloc (arrayBytes);

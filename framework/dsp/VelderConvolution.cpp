@@ -1,5 +1,6 @@
 #include "framework/dsp/VelderConvolution.h"
 
+#include "framework/dsp/VelderCpuFeatures.h"
 #include "framework/dsp/VelderFloat4.h"
 #include "framework/dsp/VelderSpectrumProducts.h"
 

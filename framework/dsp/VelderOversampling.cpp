@@ -1,6 +1,7 @@
 #include "framework/dsp/VelderOversampling.h"
 
-#include "framework/dsp/VelderSpectrumProducts.h"
+#include "framework/dsp/VelderCpuFeatures.h"
+#include "framework/dsp/VelderSnapToZero.h"
 
 #include <utility>
 
@@ -111,10 +112,8 @@ void VelderOversampling::HalfBand::design (float transitionWidth, float stopband
 
 void VelderOversampling::HalfBand::snapStateToZero() noexcept
 {
-#if JUCE_DSP_ENABLE_SNAP_TO_ZERO
     for (int i = 0; i < numAllpasses * (int) numChannels; ++i)
-        juce::dsp::util::snapToZero (state[(size_t) i]);
-#endif
+        velder::snapToZero (state[(size_t) i]);
 }
 
 VelderOversampling::VelderOversampling()

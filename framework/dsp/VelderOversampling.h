@@ -17,8 +17,9 @@
     quality and no latency compensation, computed faster. It gives
     juce::dsp::Oversampling<float>'s results to the bit (same coefficients, taken from
     JUCE's filter design, same arithmetic in the same order, the same snapping of tiny
-    states to zero) but is not one: it holds only the coefficients and its own states, so
-    no call can reach JUCE's stages instead.
+    states to zero, which JUCE does only on Intel CPUs and this class on every one) but is
+    not one: it holds only the coefficients and its own states, so no call can reach
+    JUCE's stages instead.
 
     One four-lane register holds both channels of both polyphase paths, [left, right] of
     the direct path and [left, right] of the delayed path; each lane does its scalar

@@ -73,16 +73,6 @@ __attribute__ ((target ("avx"))) void multiplyAccumulateEightLanes (const Spectr
 #endif
 } // namespace
 
-bool eightLanesAvailable() noexcept
-{
-#if VELDER_EIGHT_LANES
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
-#else
-    return false;
-#endif
-}
-
 void multiplyAccumulate (const SpectrumProducts& products, bool eightLanes) noexcept
 {
 #if VELDER_EIGHT_LANES

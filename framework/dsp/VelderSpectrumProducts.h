@@ -22,9 +22,7 @@ struct SpectrumProducts
     std::size_t numPartitions = 0, binStride = 0, spectrumSize = 0, numChannels = 1;
 };
 
-/** True where eight-lane (AVX) registers can be used: checked once, on the calling thread. */
-bool eightLanesAvailable() noexcept;
-
-/** Four lanes (SSE2, NEON or portable) everywhere; eight lanes where asked and available. */
+/** Four lanes (SSE2, NEON or portable) everywhere; eight lanes where asked and available
+    (eightLanesAvailable() in VelderCpuFeatures.h). */
 void multiplyAccumulate (const SpectrumProducts& products, bool eightLanes) noexcept;
 } // namespace velder

@@ -1,6 +1,7 @@
 #include "plugin/dsp/StereoShelves.h"
 
 #include "framework/dsp/VelderFloat4.h"
+#include "framework/dsp/VelderSnapToZero.h"
 
 void StereoShelves::reset() noexcept
 {
@@ -84,7 +85,7 @@ void StereoShelves::run (float* left, float* right, size_t numSamples, const flo
 
         lv1[lane] = after1[lane];
         lv2[lane] = after2[lane];
-        juce::dsp::util::snapToZero (lv1[lane]);
-        juce::dsp::util::snapToZero (lv2[lane]);
+        velder::snapToZero (lv1[lane]);
+        velder::snapToZero (lv2[lane]);
     }
 }

@@ -7,7 +7,7 @@
 /** The tone stack's two shelves, one after the other, for one or two channels, followed by
     a fixed gain: the bits of a juce::dsp::IIR::Filter<float> per channel and shelf (its
     second-order arithmetic in its order, its snapping of tiny states to zero after each
-    block) and a multiply. All four filters run in one four-lane register, [bass left, bass
+    block, here on every CPU and not only on Intel ones) and a multiply. All four filters run in one four-lane register, [bass left, bass
     right, treble left, treble right], the treble lanes one sample behind the bass ones, so
     their four dependency chains advance together. The states live here; the coefficients
     are read from the filters' shared coefficient objects on every block. */

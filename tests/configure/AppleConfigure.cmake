@@ -1,7 +1,9 @@
-# Configures Corvane for macOS on a machine without Xcode and checks the result: the Audio
-# Unit target, the universal build and where installing puts each bundle, for a system
-# install and for an install inside $HOME. A stand-in toolchain names the host compilers
-# and empty framework folders answer JUCE's framework look-ups; nothing is compiled.
+# Configures Corvane for macOS on a machine without Xcode and checks the result: a JUCE
+# older than 8.0.2 is refused, and with a newer one the Audio Unit target, the universal
+# build and where installing puts each bundle, for a system install and for an install
+# inside $HOME. A stand-in toolchain names the host compilers and empty framework folders
+# answer JUCE's framework look-ups; nothing is compiled. Debian's JUCE 7.0.5 stands in
+# for a JUCE 8 as well: configuring needs only its CMake functions, which JUCE 8 keeps.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=...
 #         [-DJUCE_ARGS=-DJUCE_DIR=...|-DCORVANE_JUCE_SOURCE_DIR=...] -P AppleConfigure.cmake
 cmake_minimum_required(VERSION 3.22)
@@ -65,13 +67,50 @@ set(_home "${WORK_DIR}/home")
 file(MAKE_DIRECTORY "${_home}")
 set(ENV{HOME} "${_home}")
 
-function(configure_for_mac prefix)
+# Configures into WORK_DIR/<folder>; sets _result and _output in the caller.
+function(try_configure_for_mac folder prefix juce_args)
+    file(REMOVE_RECURSE "${WORK_DIR}/${folder}")
     execute_process(
-        COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
+        COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/${folder}" -G "${GENERATOR}"
             "-DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/darwin-toolchain.cmake"
             "-DCMAKE_INSTALL_PREFIX=${prefix}"
-            -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF ${JUCE_ARGS}
+            -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF ${juce_args}
         RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+    set(_result "${_result}" PARENT_SCOPE)
+    set(_output "${_output}" PARENT_SCOPE)
+endfunction()
+
+# The JUCE under test, as its configure step would read its version.
+if(JUCE_ARGS MATCHES "CORVANE_JUCE_SOURCE_DIR=(.*)")
+    file(STRINGS "${CMAKE_MATCH_1}/CMakeLists.txt" _project REGEX "^project\\(JUCE VERSION [0-9.]+")
+    string(REGEX MATCH "[0-9][0-9.]*" _juce_version "${_project}")
+else()
+    string(REGEX MATCH "JUCE-([0-9.]+)" _match "${JUCE_ARGS}")
+    set(_juce_version "${CMAKE_MATCH_1}")
+endif()
+
+set(_mac_juce_args ${JUCE_ARGS})
+if(NOT _juce_version OR _juce_version VERSION_LESS 8.0.2)
+    try_configure_for_mac(refused /usr/local "${JUCE_ARGS}")
+    if(_result EQUAL 0 OR NOT _output MATCHES "Corvane on macOS needs JUCE 8.0.2 or later")
+        message(FATAL_ERROR "Configuring for macOS with JUCE ${_juce_version} was not refused with a clear word:\n${_output}")
+    endif()
+    if(NOT JUCE_ARGS MATCHES "JUCE_DIR=(.*)")
+        message(STATUS "macOS configure: JUCE ${_juce_version} is refused; a JUCE 8 source tree checks the rest")
+        return()
+    endif()
+
+    # A JUCE 8.0.2 source tree in name, made of the installed package.
+    set(_standin "${WORK_DIR}/juce-8-standin")
+    file(WRITE "${_standin}/CMakeLists.txt" "
+project(JUCE VERSION 8.0.2 LANGUAGES NONE)
+find_package(JUCE CONFIG REQUIRED GLOBAL PATHS \"${CMAKE_MATCH_1}\" NO_DEFAULT_PATH)
+")
+    set(_mac_juce_args "-DCORVANE_JUCE_SOURCE_DIR=${_standin}")
+endif()
+
+function(configure_for_mac prefix)
+    try_configure_for_mac(build "${prefix}" "${_mac_juce_args}")
     if(NOT _result EQUAL 0)
         message(FATAL_ERROR "Configuring for macOS failed:\n${_output}")
     endif()

@@ -24,6 +24,10 @@ class OversamplingMatchesJuce : public ::testing::TestWithParam<OversamplingCase
 protected:
     void SetUp() override
     {
+#if ! JUCE_INTEL
+        if (GetParam().level < 1.0e-3f)
+            GTEST_SKIP() << "JUCE zeroes tiny states only on Intel CPUs, so here it is no reference for them (SilenceTest.cpp covers ours)";
+#endif
         reference.initProcessing ((size_t) GetParam().maximumBlock);
         fast.initProcessing ((size_t) GetParam().maximumBlock, GetParam().allowAvx);
     }

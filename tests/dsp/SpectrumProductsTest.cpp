@@ -1,7 +1,9 @@
-// The convolution's frequency-domain multiply-accumulate: the four-lane path and, where the
-// CPU has AVX, the eight-lane path give the bits of the scalar expression in every bin of
-// every channel, for one and two channels.
+// The convolution's frequency-domain multiply-accumulate: the four-lane path and, in x86
+// builds on a CPU with AVX, the eight-lane path give the bits of the scalar expression in
+// every bin of every channel, for one and two channels.
 
+#include "framework/dsp/VelderCpuFeatures.h"
+#include "framework/dsp/VelderFloat4.h"
 #include "framework/dsp/VelderSpectrumProducts.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +70,24 @@ protected:
     std::vector<const float*> inputPointers = std::vector<const float*> (numPartitions);
 };
 
-TEST_P (SpectrumProductsTest, EveryPathGivesTheScalarBits)
+TEST_P (SpectrumProductsTest, FourLanesGiveTheScalarBits)
 {
     const auto reference = expected();
     const auto four = run (false);
     EXPECT_EQ (std::memcmp (four.data(), reference.data(), sizeof (float) * reference.size()), 0);
+}
 
+// The eight-lane path exists only in x86 builds.
+#if VELDER_HAS_AVX_TARGET
+TEST_P (SpectrumProductsTest, EightLanesGiveTheScalarBits)
+{
     if (! velder::eightLanesAvailable())
-        GTEST_SKIP() << "no AVX on this CPU";
+        GTEST_SKIP() << "this x86 CPU has no AVX";
+    const auto reference = expected();
     const auto eight = run (true);
     EXPECT_EQ (std::memcmp (eight.data(), reference.data(), sizeof (float) * reference.size()), 0);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P (Channels, SpectrumProductsTest, ::testing::Values (size_t (1), size_t (2)));
 } // namespace

@@ -25,6 +25,10 @@ class StereoShelvesMatchJuce : public ::testing::TestWithParam<ShelvesCase>
 TEST_P (StereoShelvesMatchJuce, BlockByBlockAcrossDesignChanges)
 {
     const auto [channels, level] = GetParam();
+#if ! JUCE_INTEL
+    if (level < 1.0e-3f)
+        GTEST_SKIP() << "JUCE zeroes tiny states only on Intel CPUs, so here it is no reference for them (SilenceTest.cpp covers ours)";
+#endif
     const juce::dsp::ProcessSpec spec { 48000.0, 256, (juce::uint32) channels };
     MultiChannelIIR bass, treble;
     bass.prepare (spec);
