@@ -45,8 +45,7 @@ public:
 
     bool read (juce::int64 from, juce::uint8* destination, juce::uint32 byteCount)
     {
-        return from >= 0 && from + byteCount <= fileSize && stream.setPosition (from)
-               && stream.read (destination, static_cast<int> (byteCount)) == static_cast<int> (byteCount);
+        return from >= 0 && from + byteCount <= fileSize && stream.setPosition (from) && stream.read (destination, static_cast<int> (byteCount)) == static_cast<int> (byteCount);
     }
 
     /** The next chunk's header, or why there is none. */

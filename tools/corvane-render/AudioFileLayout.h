@@ -26,7 +26,7 @@ struct AudioFileLayout
 
     juce::int64 dataStart = 0;
     juce::uint64 claimedFrames = 0; // what the header says the file holds
-    juce::int64 frames = 0;         // the whole frames really there, at most claimedFrames
+    juce::int64 frames = 0; // the whole frames really there, at most claimedFrames
 
     int bytesPerFrame() const { return channels * bytesPerSample; }
 };
