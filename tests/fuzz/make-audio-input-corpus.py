@@ -101,8 +101,8 @@ files = {
     "rf64.wav": rf64(len(s16), fmt(2, 44100, 16), chunk(b"data", s16, size=0xFFFFFFFF)),
     "pcm16.aif": aiff(2, 200, 16, ints(tone(200, 2), 16, 2, little=False)),
     "pcm12.aif": aiff(1, 200, 12, ints(tone(200, 1), 12, 2, little=False)),
-    "sowt.aifc": aiff(1, 200, 16, ints(tone(200, 1), 16, 2), compression=b"sowt"),
-    "fl32.aifc": aiff(1, 100, 32, struct.pack(">100f", *tone(100, 1)), compression=b"fl32"),
+    "sowt.aifc": aiff(2, 200, 16, ints(tone(200, 2), 16, 2), compression=b"sowt"),
+    "fl32.aifc": aiff(2, 200, 32, struct.pack(">400f", *tone(200, 2)), compression=b"fl32"),
     # What a header can claim beyond the file: render what is there, with a warning.
     "rf64_negative_size.wav": rf64(-(1 << 62), fmt(2, 44100, 16), chunk(b"data", s16, size=0xFFFFFFFF)),
     "aiff_frames_2g.aif": aiff(2, 200, 16, ints(tone(200, 2), 16, 2, little=False), claimed_frames=0x80000000),

@@ -118,6 +118,12 @@ int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     return a.getNumSamples() == b.getNumSamples() ? -1 : juce::jmin (a.getNumSamples(), b.getNumSamples());
 }
 
+/** The fuzz target's seed files: sound, hostile and damaged audio files. */
+juce::String seedFile (const char* name)
+{
+    return juce::File (CORVANE_SOURCE_DIR "/tests/fuzz/corpus/audio_input").getChildFile (name).getFullPathName();
+}
+
 class RenderTool : public ::testing::Test
 {
 protected:
@@ -236,11 +242,26 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", path ("folder"), "-o", out }, 1, ": it is a directory" },
         { { "-i", path ("not-audio.wav"), "-o", out }, 1, "not a WAV or AIFF file" },
         { { "-i", path ("surround.wav"), "-o", out }, 1, "only mono and stereo" },
+        // Headers that crashed, hung or exhausted JUCE's readers, or that they misread.
+        { { "-i", seedFile ("fmt_65535_bits.wav"), "-o", out }, 1, "65535-bit samples: integer samples can have 1 to 32 bits" },
+        { { "-i", seedFile ("aiff_23048_bits.aif"), "-o", out }, 1, "23048-bit samples" },
+        { { "-i", seedFile ("list_adtl_before_data.wav"), "-o", out }, 1, "its 'LIST' chunk at byte 36 claims 4294967280 bytes, past the end of the file (112 bytes)" },
+        { { "-i", seedFile ("junk_past_end_before_data.wav"), "-o", out }, 1, "its 'JUNK' chunk at byte 36 claims 4294967280 bytes" },
+        { { "-i", seedFile ("cut_in_header.wav"), "-o", out }, 1, "it ends inside a chunk header at byte 36, before its 'data' chunk" },
+        { { "-i", seedFile ("data_before_fmt.wav"), "-o", out }, 1, "its 'data' chunk comes before its 'fmt ' chunk" },
+        { { "-i", seedFile ("pcm20_packed.wav"), "-o", out }, 1, "its frames are 5 bytes, not the 6 that 2 channels of 20-bit samples take" },
+        { { "-i", seedFile ("float16.wav"), "-o", out }, 1, "16-bit float samples: only 32- and 64-bit float" },
+        { { "-i", seedFile ("float24.wav"), "-o", out }, 1, "24-bit float samples" },
+        { { "-i", seedFile ("fl32_16_bits.aifc"), "-o", out }, 1, "its 'fl32' samples claim 16 bits" },
+        { { "-i", seedFile ("adpcm.wav"), "-o", out }, 1, "WAV format 0x0002: only integer PCM and IEEE float" },
+        { { "-i", seedFile ("ulaw.aifc"), "-o", out }, 1, "compressed ('ulaw')" },
+        { { "-i", seedFile ("channels_65535.wav"), "-o", out }, 1, "has 65535 channels: only mono and stereo" },
+        { { "-i", seedFile ("channels_0.wav"), "-o", out }, 1, "its format has no channels" },
         { { "-i", path ("4k.wav"), "-o", out }, 1, "sample rate of 4000 Hz: the supported rates are 8000 to 384000 Hz" },
         { { "-i", path ("2GHz.wav"), "-o", out }, 1, "sample rate of 2000000000 Hz" },
         { { "-i", in, "-o", out, "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
         { { "-i", in, "-o", out, "--state", hugeState.getFile().getFullPathName() }, 1, "larger than a Corvane state chunk can be" },
-        { { "-i", in, "-o", out, "--state", "/dev/zero" }, 1, "larger than a Corvane state chunk can be" },
+        { { "-i", in, "-o", out, "--state", "/dev/zero" }, 1, "cannot read state file /dev/zero: not a regular file" },
         // Outputs that would destroy something, or cannot be written.
         { { "-i", in, "-o", in }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("no-such-dir/out.wav") }, 1, "cannot write " + path ("no-such-dir/out.wav") + ": no such directory" },
@@ -249,6 +270,9 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", in, "-o", out, "--save-state", out }, 1, "refusing to overwrite the output" },
         { { "-i", in, "-o", path ("state.bin"), "--state", path ("state.bin") }, 1, "refusing to overwrite the state file" },
         { { "-i", in, "-o", out, "--save-state", path ("no-such-dir/s.bin") }, 1, "no such directory" },
+        { { "-i", in, "-o", out, "--state", path ("state.bin"), "--save-state", path ("state.bin") }, 1, "refusing to overwrite the state file" },
+        { { "-i", in, "-o", path ("no-such-dir") + "/" }, 2, "names a directory: give a file name" },
+        { { "-i", in, "-o", path ("folder") + "/" }, 2, "names a directory" },
         // Bad arguments.
         { { "-i", in, "-o", out, "--volume", "loud" }, 2, "not \"loud\"" },
         { { "-i", in, "-o", out, "--bass", "12.5" }, 2, "valid range is -12 to 12" },
@@ -265,16 +289,19 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-o", out, "--automate", "bass=0:12.5" }, 2, "0:12.5 is out of range: the valid range is -12 to 12" },
         { { "-o", out, "--automate", "on=0:0.5" }, 2, "on takes 0 (off) or 1 (on)" },
         { { "-o", out, "--automate", "on=0:0", "--automate", "on=1:1" }, 2, "--automate on is given twice" },
+        { { "-o", out, "--automate", "volume=" }, 2, "--automate volume: no steps given" },
 #if ! JUCE_WINDOWS
         { { "-i", in, "-o", path ("link-to-here/in.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("link-to-link") }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("link-to-in"), "-o", out, "--save-state", path ("link-to-here/hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("pipe.wav"), "-o", out }, 1, "pipe.wav: not a regular file" },
+        { { "-i", in, "-o", out, "--state", path ("pipe.wav") }, 1, "cannot read state file " + path ("pipe.wav") + ": not a regular file" },
+        { { "-i", in, "-o", out, "--save-state", path ("pipe.wav") }, 1, "cannot write " + path ("pipe.wav") + ": not a regular file" },
 #endif
 #if JUCE_LINUX
         { { "-i", in, "-o", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
-        { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
+        { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: not a regular file" },
 #endif
     };
 
@@ -386,6 +413,63 @@ TEST_F (RenderTool, RendersWhatIsReallyThereWhenTheHeaderLies)
         const auto rendered = readSamples (dir.getChildFile ("out.wav"));
         EXPECT_EQ (rendered.getNumSamples(), c.samples) << c.name;
         EXPECT_EQ (firstDifference (rendered, readSamples (dir.getChildFile ("full.wav"))), c.samples == 9600 ? -1 : c.samples);
+    }
+}
+
+TEST_F (RenderTool, ReadsEveryLayoutItAcceptsAsItsFormatDefinesIt)
+{
+    // 12-bit samples sit left-justified in 16 bits: the same bytes labelled 16-bit are the reference.
+    const auto relabelled = [this] (const char* seed, int bitsOffset, bool bigEndian) {
+        juce::MemoryBlock bytes;
+        juce::File (seedFile (seed)).loadFileAsData (bytes);
+        bytes[static_cast<size_t> (bitsOffset + (bigEndian ? 1 : 0))] = 16;
+        const auto file = dir.getChildFile (juce::String ("16-bit-") + seed);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file.getFullPathName();
+    };
+
+    struct Case
+    {
+        const char* seed;
+        juce::String reference; // a file JUCE's reader reads correctly
+        int samples;
+        bool warns;
+    };
+    const Case cases[] = {
+        { "pcm16_stereo.wav", seedFile ("pcm16_stereo.wav"), 200, false },
+        { "pcm8_mono.wav", seedFile ("pcm8_mono.wav"), 300, false },
+        { "pcm24_mono.wav", seedFile ("pcm24_mono.wav"), 200, false },
+        { "float32_stereo.wav", seedFile ("float32_stereo.wav"), 200, false },
+        { "extensible_24in32.wav", seedFile ("extensible_24in32.wav"), 100, false },
+        { "rf64.wav", seedFile ("pcm16_stereo.wav"), 200, false },
+        { "pcm16.aif", seedFile ("pcm16.aif"), 200, false },
+        { "sowt.aifc", seedFile ("pcm16.aif"), 200, false },
+        { "fl32.aifc", seedFile ("float32_stereo.wav"), 200, false },
+        { "pcm12_in16.wav", relabelled ("pcm12_in16.wav", 34, false), 200, false },
+        { "pcm12.aif", relabelled ("pcm12.aif", 26, true), 200, false },
+        // Chunks JUCE's reader hangs or allocates gigabytes on, after the audio: never read.
+        { "info_list_and_cue.wav", seedFile ("info_list_and_cue.wav"), 100, false },
+        { "list_adtl_after_data.wav", seedFile ("info_list_and_cue.wav"), 100, false },
+        { "cue_bomb.wav", seedFile ("info_list_and_cue.wav"), 40, false },
+        { "smpl_bomb.wav", seedFile ("info_list_and_cue.wav"), 40, false },
+        // Sizes beyond the file: what is there, with a warning.
+        { "rf64_negative_size.wav", seedFile ("pcm16_stereo.wav"), 200, true },
+        { "aiff_frames_2g.aif", seedFile ("pcm16.aif"), 200, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runRenderer ({ "-i", seedFile (c.seed), "-o", path ("out.wav"), "--tail", "0", "--off", "--float" });
+        ASSERT_EQ (result.exitCode, 0) << c.seed << "\n"
+                                       << result.output;
+        EXPECT_EQ (result.output.contains ("header claims"), c.warns) << c.seed << "\n"
+                                                                      << result.output;
+
+        const auto rendered = readSamples (dir.getChildFile ("out.wav"));
+        auto expected = readSamples (juce::File (c.reference));
+        ASSERT_GE (expected.getNumSamples(), c.samples) << c.seed;
+        expected.setSize (expected.getNumChannels(), c.samples, true);
+        EXPECT_EQ (firstDifference (rendered, expected), -1) << c.seed;
     }
 }
 

@@ -53,6 +53,8 @@ std::variant<ParameterAutomation, juce::String> parseAutomation (const juce::Str
 
         automation.steps.push_back ({ *seconds, static_cast<float> (*value) });
     }
+    if (automation.steps.empty())
+        return "--automate " + parameterId + ": no steps given" + example;
     return automation;
 }
 
@@ -127,6 +129,9 @@ std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::String
             const auto text = takeValue();
             if (! text || text->isEmpty())
                 return arg + " needs a file name";
+            // A trailing separator names a directory, which the file name would silently drop.
+            if (text->endsWithChar ('/') || text->endsWithChar (juce::File::getSeparatorChar()))
+                return arg + " " + *text + " names a directory: give a file name";
 
             target = fileFromArgument (*text);
             return {};
