@@ -1,4 +1,6 @@
 #include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/InputAudio.h"
+#include "tools/corvane-render/RenderError.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,10 +12,14 @@
 
 #if ! JUCE_WINDOWS
  #include <csignal>
+ #include <fcntl.h>
  #include <spawn.h>
  #include <sys/stat.h>
  #include <sys/wait.h>
  #include <unistd.h>
+ #if JUCE_LINUX
+  #include <sys/inotify.h>
+ #endif
 
 extern char** environ;
 #endif
@@ -334,59 +340,127 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
 }
 
 #if ! JUCE_WINDOWS
-TEST_F (RenderTool, WritesThroughDevicesAndLinksWithoutReplacingThem)
+/** Starts the renderer without waiting for it, its messages dropped; standard output, when
+    given, is that file opened for appending, as a shell's `>> file` does. */
+pid_t spawnRenderer (const juce::StringArray& arguments, const juce::File& appendStandardOutputTo = {})
+{
+    std::vector<std::string> args { CORVANE_RENDER_PATH };
+    for (const auto& argument : arguments)
+        args.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back (arg.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    const auto appendPath = appendStandardOutputTo.getFullPathName().toStdString();
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, appendStandardOutputTo == juce::File() ? "/dev/null" : appendPath.c_str(),
+                                      O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = 0;
+    const auto spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    EXPECT_EQ (spawned, 0);
+    return pid;
+}
+
+int waitForExit (pid_t pid)
+{
+    int status = 0;
+    EXPECT_EQ (::waitpid (pid, &status, 0), pid);
+    return status;
+}
+
+TEST_F (RenderTool, WritesThroughDevicesAndStandardOutputAndReplacesWhatALinkLeadsTo)
 {
     writeWav (dir.getChildFile ("in.wav"), 1, 48000.0, 4800);
+
+    const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", "/dev/null", "--tail", "0" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+    struct stat info = {};
+    EXPECT_TRUE (::lstat ("/dev/null", &info) == 0 && S_ISCHR (info.st_mode));
+
+    // Standard output is the descriptor the shell opened: `>> log` appends to it.
+    const auto log = dir.getChildFile ("log");
+    log.replaceWithData ("kept\n", 5);
+    const auto status = waitForExit (spawnRenderer ({ "-i", path ("in.wav"), "-o", "/dev/stdout", "--tail", "0" }, log));
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+    ASSERT_EQ (runRenderer ({ "-i", path ("in.wav"), "-o", path ("out.wav"), "--tail", "0" }).exitCode, 0);
+    juce::MemoryBlock expected ("kept\n", 5), audio;
+    dir.getChildFile ("out.wav").loadFileAsData (audio);
+    expected.append (audio.getData(), audio.getSize());
+    juce::MemoryBlock appended;
+    log.loadFileAsData (appended);
+    EXPECT_TRUE (appended == expected) << "what the file held, then the audio; the report goes to stderr";
+
+    // Through a link, the file it leads to is replaced: same permissions and owner, the link stays.
+    const auto target = dir.getChildFile ("target.wav");
+    target.replaceWithText ("old");
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+    const auto owner = ::geteuid() == 0 ? static_cast<uid_t> (65534) : ::geteuid();
+    if (::geteuid() == 0)
+    {
+        ASSERT_EQ (::chown (target.getFullPathName().toRawUTF8(), owner, static_cast<gid_t> (65534)), 0);
+    }
+    ASSERT_TRUE (target.createSymbolicLink (dir.getChildFile ("link.wav"), true));
+
+    const auto linked = runRenderer ({ "-i", path ("in.wav"), "-o", path ("link.wav"), "--tail", "0" });
+    ASSERT_EQ (linked.exitCode, 0) << linked.output;
+    EXPECT_TRUE (dir.getChildFile ("link.wav").isSymbolicLink());
+    EXPECT_EQ (readSamples (target).getNumSamples(), 4800);
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+    EXPECT_EQ (info.st_uid, owner);
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 5) << "no temporary files left behind";
+}
+
+TEST_F (RenderTool, AStopLeavesEveryFileAsItWasAndThePairNeverHalfDone)
+{
+    // Stopped while rendering through a link, the file it leads to stays whole.
     const auto target = dir.getChildFile ("target.wav");
     target.replaceWithText ("old");
     ASSERT_TRUE (target.createSymbolicLink (dir.getChildFile ("link.wav"), true));
-
-    for (const auto* output : { "/dev/null", "/dev/stdout" })
+    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
     {
-        const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", output, "--tail", "0" });
-        EXPECT_EQ (result.exitCode, 0) << output << "\n"
-                                       << result.output;
-        struct stat info = {};
-        EXPECT_TRUE (::lstat ("/dev/null", &info) == 0 && S_ISCHR (info.st_mode));
-        if (juce::String (output) == "/dev/stdout")
-        {
-            EXPECT_TRUE (result.output.startsWith ("RIFF")) << "the audio, then the report (on stderr)";
-        }
-    }
-
-    const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", path ("link.wav"), "--tail", "0" });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-    EXPECT_TRUE (dir.getChildFile ("link.wav").isSymbolicLink());
-    EXPECT_EQ (readSamples (target).getNumSamples(), 4800);
-    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 3) << "no temporary files left behind";
-}
-
-TEST_F (RenderTool, RemovesItsTemporaryFileWhenInterrupted)
-{
-    for (const auto signalNumber : { SIGINT, SIGTERM })
-    {
-        const auto output = path ("out.wav");
-        std::vector<std::string> args { CORVANE_RENDER_PATH, "-o", output.toStdString(), "--tail", "60", "--block-size", "64" };
-        std::vector<char*> argv;
-        argv.reserve (args.size() + 1);
-        for (auto& arg : args)
-            argv.push_back (arg.data());
-        argv.push_back (nullptr);
-
-        pid_t pid = 0;
-        ASSERT_EQ (posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        const auto pid = spawnRenderer ({ "-o", path ("link.wav"), "--tail", "60", "--block-size", "64" });
 
         // The temporary file appears once the render has started.
-        for (int tries = 0; tries < 2000 && dir.getNumberOfChildFiles (juce::File::findFiles) == 0; ++tries)
+        for (int tries = 0; tries < 2000 && dir.getNumberOfChildFiles (juce::File::findFiles) == 2; ++tries)
             juce::Thread::sleep (5);
-        ASSERT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 1);
+        ASSERT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 3);
 
         ::kill (pid, signalNumber);
-        int status = 0;
-        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+        const auto status = waitForExit (pid);
         EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << status;
-        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0) << "signal " << signalNumber;
+        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 2) << "signal " << signalNumber;
+        EXPECT_EQ (target.loadFileAsString(), "old");
     }
+
+ #if JUCE_LINUX
+    // A stop sent the moment the output is renamed into place finds the state renamed too.
+    writeWav (dir.getChildFile ("in.wav"), 1, 48000.0, 480);
+    const auto output = dir.getChildFile ("out.wav"), state = dir.getChildFile ("state.bin");
+    for (int trial = 0; trial < 10; ++trial)
+    {
+        output.replaceWithText ("old");
+        state.replaceWithText ("old");
+        const auto watch = ::inotify_init1 (IN_CLOEXEC);
+        ASSERT_GE (watch, 0);
+        ASSERT_GE (::inotify_add_watch (watch, dir.getFullPathName().toRawUTF8(), IN_MOVED_TO), 0);
+
+        const auto pid = spawnRenderer ({ "-i", path ("in.wav"), "-o", output.getFullPathName(), "--tail", "0",
+                                          "--save-state", state.getFullPathName() });
+        alignas (inotify_event) std::array<char, 4096> events {};
+        ASSERT_GT (::read (watch, events.data(), events.size()), 0);
+        ::kill (pid, SIGTERM);
+        waitForExit (pid);
+        ::close (watch);
+
+        EXPECT_EQ (output.loadFileAsString() == "old", state.loadFileAsString() == "old") << "trial " << trial;
+    }
+ #endif
 }
 #endif
 
@@ -470,6 +544,27 @@ TEST_F (RenderTool, ReadsEveryLayoutItAcceptsAsItsFormatDefinesIt)
         ASSERT_GE (expected.getNumSamples(), c.samples) << c.seed;
         expected.setSize (expected.getNumChannels(), c.samples, true);
         EXPECT_EQ (firstDifference (rendered, expected), -1) << c.seed;
+    }
+}
+
+TEST_F (RenderTool, AnInputCutShortWhileRenderingFailsInsteadOfReadingSilence)
+{
+    const auto file = writeRawWav (dir.getChildFile ("in.wav"), 2, 48000, 16, randomPcm (16, 2 * 48000));
+    auto input = openInput (file);
+    ASSERT_EQ (input.length, 48000);
+    juce::AudioBuffer<float> block (2, 512);
+    EXPECT_TRUE (input.read (block, 0, 512));
+
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), 44 + 4 * 24000);
+    EXPECT_TRUE (input.read (block, 23000, 512)) << "what is still there reads";
+    try
+    {
+        input.read (block, 23800, 512);
+        FAIL() << "read past the end of the file";
+    }
+    catch (const RenderError& error)
+    {
+        EXPECT_EQ (error.message, "input " + file.getFullPathName() + " was cut short during the render: it no longer holds sample 24312 of the 48000 it had");
     }
 }
 
