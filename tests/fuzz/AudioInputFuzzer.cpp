@@ -30,7 +30,7 @@ void fuzzAudioInput (const std::uint8_t* data, size_t size)
     const auto& accepted = std::get<AudioFileLayout> (layout);
     if (input.channels < 1 || input.channels > 2 || ! (input.sampleRate >= minimumSampleRate && input.sampleRate <= maximumSampleRate))
         FuzzedProcessor::fail ("accepted input", juce::String (input.channels) + " channels at " + juce::String (input.sampleRate) + " Hz");
-    if (input.length < 0 || accepted.dataStart + input.length * accepted.bytesPerFrame() > static_cast<juce::int64> (size))
+    if (input.length < 0 || (input.length > 0 && accepted.dataStart + input.length * accepted.bytesPerFrame() > static_cast<juce::int64> (size)))
         FuzzedProcessor::fail ("accepted input", juce::String (input.length) + " samples from byte " + juce::String (accepted.dataStart) + " of " + juce::String (size));
 
     const auto isInteger = accepted.encoding != AudioFileLayout::Encoding::floatingPoint;

@@ -15,6 +15,15 @@ using Bytes = const juce::uint8*;
 // tiny ones would only make a hostile file slow to refuse.
 constexpr int maxChunksBeforeAudio = 1000;
 
+/** A four-character name as text, in quotes, whatever bytes it is made of. */
+juce::String quotedName (const char* name)
+{
+    juce::String text ("'");
+    for (int i = 0; i < 4; ++i)
+        text << (name[i] >= 0x20 && name[i] < 0x7f ? name[i] : '?');
+    return text + "'";
+}
+
 struct Chunk
 {
     std::array<char, 4> id {};
@@ -25,13 +34,7 @@ struct Chunk
     juce::int64 end() const { return body() + size; }
     bool is (const char* name) const { return std::memcmp (id.data(), name, 4) == 0; }
 
-    juce::String name() const
-    {
-        juce::String text;
-        for (auto c : id)
-            text << (c >= 0x20 && c < 0x7f ? c : '?');
-        return "'" + text + "'";
-    }
+    juce::String name() const { return quotedName (id.data()); }
 };
 
 /** A file's chunks one after another, each header read only where the file has one. */
@@ -235,9 +238,9 @@ juce::String readCommon (Bytes comm, juce::uint32 size, bool isAifc, Layout& lay
         if (is ("sowt"))
             layout.bigEndian = false;
         else if (! (isFloat || is ("NONE") || is ("twos")))
-            return "its samples are compressed ('" + juce::String (type, 4) + "'): only uncompressed integer and float samples can be read";
+            return "its samples are compressed (" + quotedName (type) + "): only uncompressed integer and float samples can be read";
         if (isFloat && bits != (type[2] == '3' ? 32 : 64))
-            return "its '" + juce::String (type, 4) + "' samples claim " + juce::String (bits) + " bits";
+            return "its " + quotedName (type) + " samples claim " + juce::String (bits) + " bits";
     }
 
     if (const auto error = sampleSize (layout, isFloat, bits); error.isNotEmpty())

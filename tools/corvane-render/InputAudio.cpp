@@ -85,6 +85,9 @@ InputAudio openInput (std::unique_ptr<juce::InputStream> stream, const juce::Str
     if (! (layout.sampleRate >= minimumSampleRate && layout.sampleRate <= maximumSampleRate))
         throw RenderError { "input " + name + " has a sample rate of " + formatRate (layout.sampleRate) + " Hz: the supported rates are " + formatRate (minimumSampleRate) + " to " + formatRate (maximumSampleRate) + " Hz" };
 
+    if (layout.frames == 0 && layout.claimedFrames > 0)
+        throw RenderError { "cannot read input " + name + ": its header claims " + juce::String (layout.claimedFrames) + " samples but the file holds none" };
+
     input.channels = layout.channels;
     input.sampleRate = layout.sampleRate;
     input.length = layout.frames;
