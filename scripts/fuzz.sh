@@ -17,7 +17,7 @@ seconds="${1:-60}"
 
 # The fuzz targets live in the AddressSanitizer tree ("asan" preset, CMakePresets.json),
 # built with coverage for libFuzzer.
-targets=(state_chunk parameter_text)
+targets=(state_chunk parameter_text audio_input)
 cmake -S "$root" --preset asan -B "$build" > /dev/null
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" --parallel "${CORVANE_JOBS:-$(nproc)}" \
     --target "${targets[@]/#/corvane_fuzz_}"

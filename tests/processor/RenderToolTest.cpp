@@ -1,4 +1,6 @@
 #include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/InputAudio.h"
+#include "tools/corvane-render/RenderError.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,10 +12,14 @@
 
 #if ! JUCE_WINDOWS
  #include <csignal>
+ #include <fcntl.h>
  #include <spawn.h>
  #include <sys/stat.h>
  #include <sys/wait.h>
  #include <unistd.h>
+ #if JUCE_LINUX
+  #include <sys/inotify.h>
+ #endif
 
 extern char** environ;
 #endif
@@ -116,6 +122,12 @@ int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
             if (a.getSample (c, i) != b.getSample (c, i))
                 return i;
     return a.getNumSamples() == b.getNumSamples() ? -1 : juce::jmin (a.getNumSamples(), b.getNumSamples());
+}
+
+/** The fuzz target's seed files: sound, hostile and damaged audio files. */
+juce::String seedFile (const char* name)
+{
+    return juce::File (CORVANE_SOURCE_DIR "/tests/fuzz/corpus/audio_input").getChildFile (name).getFullPathName();
 }
 
 class RenderTool : public ::testing::Test
@@ -236,11 +248,26 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", path ("folder"), "-o", out }, 1, ": it is a directory" },
         { { "-i", path ("not-audio.wav"), "-o", out }, 1, "not a WAV or AIFF file" },
         { { "-i", path ("surround.wav"), "-o", out }, 1, "only mono and stereo" },
+        // Headers that crashed, hung or exhausted JUCE's readers, or that they misread.
+        { { "-i", seedFile ("fmt_65535_bits.wav"), "-o", out }, 1, "65535-bit samples: integer samples can have 1 to 32 bits" },
+        { { "-i", seedFile ("aiff_23048_bits.aif"), "-o", out }, 1, "23048-bit samples" },
+        { { "-i", seedFile ("list_adtl_before_data.wav"), "-o", out }, 1, "its 'LIST' chunk at byte 36 claims 4294967280 bytes, past the end of the file (112 bytes)" },
+        { { "-i", seedFile ("junk_past_end_before_data.wav"), "-o", out }, 1, "its 'JUNK' chunk at byte 36 claims 4294967280 bytes" },
+        { { "-i", seedFile ("cut_in_header.wav"), "-o", out }, 1, "it ends inside a chunk header at byte 36, before its 'data' chunk" },
+        { { "-i", seedFile ("data_before_fmt.wav"), "-o", out }, 1, "its 'data' chunk comes before its 'fmt ' chunk" },
+        { { "-i", seedFile ("pcm20_packed.wav"), "-o", out }, 1, "its frames are 5 bytes, not the 6 that 2 channels of 20-bit samples take" },
+        { { "-i", seedFile ("float16.wav"), "-o", out }, 1, "16-bit float samples: only 32- and 64-bit float" },
+        { { "-i", seedFile ("float24.wav"), "-o", out }, 1, "24-bit float samples" },
+        { { "-i", seedFile ("fl32_16_bits.aifc"), "-o", out }, 1, "its 'fl32' samples claim 16 bits" },
+        { { "-i", seedFile ("adpcm.wav"), "-o", out }, 1, "WAV format 0x0002: only integer PCM and IEEE float" },
+        { { "-i", seedFile ("ulaw.aifc"), "-o", out }, 1, "compressed ('ulaw')" },
+        { { "-i", seedFile ("channels_65535.wav"), "-o", out }, 1, "has 65535 channels: only mono and stereo" },
+        { { "-i", seedFile ("channels_0.wav"), "-o", out }, 1, "its format has no channels" },
         { { "-i", path ("4k.wav"), "-o", out }, 1, "sample rate of 4000 Hz: the supported rates are 8000 to 384000 Hz" },
         { { "-i", path ("2GHz.wav"), "-o", out }, 1, "sample rate of 2000000000 Hz" },
         { { "-i", in, "-o", out, "--state", path ("bad-state.bin") }, 1, "not a valid Corvane state chunk" },
         { { "-i", in, "-o", out, "--state", hugeState.getFile().getFullPathName() }, 1, "larger than a Corvane state chunk can be" },
-        { { "-i", in, "-o", out, "--state", "/dev/zero" }, 1, "larger than a Corvane state chunk can be" },
+        { { "-i", in, "-o", out, "--state", "/dev/zero" }, 1, "cannot read state file /dev/zero: not a regular file" },
         // Outputs that would destroy something, or cannot be written.
         { { "-i", in, "-o", in }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("no-such-dir/out.wav") }, 1, "cannot write " + path ("no-such-dir/out.wav") + ": no such directory" },
@@ -249,6 +276,9 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-i", in, "-o", out, "--save-state", out }, 1, "refusing to overwrite the output" },
         { { "-i", in, "-o", path ("state.bin"), "--state", path ("state.bin") }, 1, "refusing to overwrite the state file" },
         { { "-i", in, "-o", out, "--save-state", path ("no-such-dir/s.bin") }, 1, "no such directory" },
+        { { "-i", in, "-o", out, "--state", path ("state.bin"), "--save-state", path ("state.bin") }, 1, "refusing to overwrite the state file" },
+        { { "-i", in, "-o", path ("no-such-dir") + "/" }, 2, "names a directory: give a file name" },
+        { { "-i", in, "-o", path ("folder") + "/" }, 2, "names a directory" },
         // Bad arguments.
         { { "-i", in, "-o", out, "--volume", "loud" }, 2, "not \"loud\"" },
         { { "-i", in, "-o", out, "--bass", "12.5" }, 2, "valid range is -12 to 12" },
@@ -265,16 +295,19 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
         { { "-o", out, "--automate", "bass=0:12.5" }, 2, "0:12.5 is out of range: the valid range is -12 to 12" },
         { { "-o", out, "--automate", "on=0:0.5" }, 2, "on takes 0 (off) or 1 (on)" },
         { { "-o", out, "--automate", "on=0:0", "--automate", "on=1:1" }, 2, "--automate on is given twice" },
+        { { "-o", out, "--automate", "volume=" }, 2, "--automate volume: no steps given" },
 #if ! JUCE_WINDOWS
         { { "-i", in, "-o", path ("link-to-here/in.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("link-to-link") }, 1, "refusing to overwrite the input" },
         { { "-i", in, "-o", path ("hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("link-to-in"), "-o", out, "--save-state", path ("link-to-here/hard-link.wav") }, 1, "refusing to overwrite the input" },
         { { "-i", path ("pipe.wav"), "-o", out }, 1, "pipe.wav: not a regular file" },
+        { { "-i", in, "-o", out, "--state", path ("pipe.wav") }, 1, "cannot read state file " + path ("pipe.wav") + ": not a regular file" },
+        { { "-i", in, "-o", out, "--save-state", path ("pipe.wav") }, 1, "cannot write " + path ("pipe.wav") + ": not a regular file" },
 #endif
 #if JUCE_LINUX
         { { "-i", in, "-o", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
-        { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: No space left on device" },
+        { { "-i", in, "-o", out, "--save-state", "/dev/full" }, 1, "cannot write /dev/full: not a regular file" },
 #endif
     };
 
@@ -307,59 +340,127 @@ TEST_F (RenderTool, RefusesHostileFilesAndRequestsWithOneLineAndChangesNoFile)
 }
 
 #if ! JUCE_WINDOWS
-TEST_F (RenderTool, WritesThroughDevicesAndLinksWithoutReplacingThem)
+/** Starts the renderer without waiting for it, its messages dropped; standard output, when
+    given, is that file opened for appending, as a shell's `>> file` does. */
+pid_t spawnRenderer (const juce::StringArray& arguments, const juce::File& appendStandardOutputTo = {})
+{
+    std::vector<std::string> args { CORVANE_RENDER_PATH };
+    for (const auto& argument : arguments)
+        args.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back (arg.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    const auto appendPath = appendStandardOutputTo.getFullPathName().toStdString();
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, appendStandardOutputTo == juce::File() ? "/dev/null" : appendPath.c_str(),
+                                      O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = 0;
+    const auto spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    EXPECT_EQ (spawned, 0);
+    return pid;
+}
+
+int waitForExit (pid_t pid)
+{
+    int status = 0;
+    EXPECT_EQ (::waitpid (pid, &status, 0), pid);
+    return status;
+}
+
+TEST_F (RenderTool, WritesThroughDevicesAndStandardOutputAndReplacesWhatALinkLeadsTo)
 {
     writeWav (dir.getChildFile ("in.wav"), 1, 48000.0, 4800);
+
+    const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", "/dev/null", "--tail", "0" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+    struct stat info = {};
+    EXPECT_TRUE (::lstat ("/dev/null", &info) == 0 && S_ISCHR (info.st_mode));
+
+    // Standard output is the descriptor the shell opened: `>> log` appends to it.
+    const auto log = dir.getChildFile ("log");
+    log.replaceWithData ("kept\n", 5);
+    const auto status = waitForExit (spawnRenderer ({ "-i", path ("in.wav"), "-o", "/dev/stdout", "--tail", "0" }, log));
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+    ASSERT_EQ (runRenderer ({ "-i", path ("in.wav"), "-o", path ("out.wav"), "--tail", "0" }).exitCode, 0);
+    juce::MemoryBlock expected ("kept\n", 5), audio;
+    dir.getChildFile ("out.wav").loadFileAsData (audio);
+    expected.append (audio.getData(), audio.getSize());
+    juce::MemoryBlock appended;
+    log.loadFileAsData (appended);
+    EXPECT_TRUE (appended == expected) << "what the file held, then the audio; the report goes to stderr";
+
+    // Through a link, the file it leads to is replaced: same permissions and owner, the link stays.
+    const auto target = dir.getChildFile ("target.wav");
+    target.replaceWithText ("old");
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+    const auto owner = ::geteuid() == 0 ? static_cast<uid_t> (65534) : ::geteuid();
+    if (::geteuid() == 0)
+    {
+        ASSERT_EQ (::chown (target.getFullPathName().toRawUTF8(), owner, static_cast<gid_t> (65534)), 0);
+    }
+    ASSERT_TRUE (target.createSymbolicLink (dir.getChildFile ("link.wav"), true));
+
+    const auto linked = runRenderer ({ "-i", path ("in.wav"), "-o", path ("link.wav"), "--tail", "0" });
+    ASSERT_EQ (linked.exitCode, 0) << linked.output;
+    EXPECT_TRUE (dir.getChildFile ("link.wav").isSymbolicLink());
+    EXPECT_EQ (readSamples (target).getNumSamples(), 4800);
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+    EXPECT_EQ (info.st_uid, owner);
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 5) << "no temporary files left behind";
+}
+
+TEST_F (RenderTool, AStopLeavesEveryFileAsItWasAndThePairNeverHalfDone)
+{
+    // Stopped while rendering through a link, the file it leads to stays whole.
     const auto target = dir.getChildFile ("target.wav");
     target.replaceWithText ("old");
     ASSERT_TRUE (target.createSymbolicLink (dir.getChildFile ("link.wav"), true));
-
-    for (const auto* output : { "/dev/null", "/dev/stdout" })
+    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
     {
-        const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", output, "--tail", "0" });
-        EXPECT_EQ (result.exitCode, 0) << output << "\n"
-                                       << result.output;
-        struct stat info = {};
-        EXPECT_TRUE (::lstat ("/dev/null", &info) == 0 && S_ISCHR (info.st_mode));
-        if (juce::String (output) == "/dev/stdout")
-        {
-            EXPECT_TRUE (result.output.startsWith ("RIFF")) << "the audio, then the report (on stderr)";
-        }
-    }
-
-    const auto result = runRenderer ({ "-i", path ("in.wav"), "-o", path ("link.wav"), "--tail", "0" });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-    EXPECT_TRUE (dir.getChildFile ("link.wav").isSymbolicLink());
-    EXPECT_EQ (readSamples (target).getNumSamples(), 4800);
-    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 3) << "no temporary files left behind";
-}
-
-TEST_F (RenderTool, RemovesItsTemporaryFileWhenInterrupted)
-{
-    for (const auto signalNumber : { SIGINT, SIGTERM })
-    {
-        const auto output = path ("out.wav");
-        std::vector<std::string> args { CORVANE_RENDER_PATH, "-o", output.toStdString(), "--tail", "60", "--block-size", "64" };
-        std::vector<char*> argv;
-        argv.reserve (args.size() + 1);
-        for (auto& arg : args)
-            argv.push_back (arg.data());
-        argv.push_back (nullptr);
-
-        pid_t pid = 0;
-        ASSERT_EQ (posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        const auto pid = spawnRenderer ({ "-o", path ("link.wav"), "--tail", "60", "--block-size", "64" });
 
         // The temporary file appears once the render has started.
-        for (int tries = 0; tries < 2000 && dir.getNumberOfChildFiles (juce::File::findFiles) == 0; ++tries)
+        for (int tries = 0; tries < 2000 && dir.getNumberOfChildFiles (juce::File::findFiles) == 2; ++tries)
             juce::Thread::sleep (5);
-        ASSERT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 1);
+        ASSERT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 3);
 
         ::kill (pid, signalNumber);
-        int status = 0;
-        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+        const auto status = waitForExit (pid);
         EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << status;
-        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0) << "signal " << signalNumber;
+        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 2) << "signal " << signalNumber;
+        EXPECT_EQ (target.loadFileAsString(), "old");
     }
+
+ #if JUCE_LINUX
+    // A stop sent the moment the output is renamed into place finds the state renamed too.
+    writeWav (dir.getChildFile ("in.wav"), 1, 48000.0, 480);
+    const auto output = dir.getChildFile ("out.wav"), state = dir.getChildFile ("state.bin");
+    for (int trial = 0; trial < 10; ++trial)
+    {
+        output.replaceWithText ("old");
+        state.replaceWithText ("old");
+        const auto watch = ::inotify_init1 (IN_CLOEXEC);
+        ASSERT_GE (watch, 0);
+        ASSERT_GE (::inotify_add_watch (watch, dir.getFullPathName().toRawUTF8(), IN_MOVED_TO), 0);
+
+        const auto pid = spawnRenderer ({ "-i", path ("in.wav"), "-o", output.getFullPathName(), "--tail", "0",
+                                          "--save-state", state.getFullPathName() });
+        alignas (inotify_event) std::array<char, 4096> events {};
+        ASSERT_GT (::read (watch, events.data(), events.size()), 0);
+        ::kill (pid, SIGTERM);
+        waitForExit (pid);
+        ::close (watch);
+
+        EXPECT_EQ (output.loadFileAsString() == "old", state.loadFileAsString() == "old") << "trial " << trial;
+    }
+ #endif
 }
 #endif
 
@@ -386,6 +487,84 @@ TEST_F (RenderTool, RendersWhatIsReallyThereWhenTheHeaderLies)
         const auto rendered = readSamples (dir.getChildFile ("out.wav"));
         EXPECT_EQ (rendered.getNumSamples(), c.samples) << c.name;
         EXPECT_EQ (firstDifference (rendered, readSamples (dir.getChildFile ("full.wav"))), c.samples == 9600 ? -1 : c.samples);
+    }
+}
+
+TEST_F (RenderTool, ReadsEveryLayoutItAcceptsAsItsFormatDefinesIt)
+{
+    // 12-bit samples sit left-justified in 16 bits: the same bytes labelled 16-bit are the reference.
+    const auto relabelled = [this] (const char* seed, int bitsOffset, bool bigEndian) {
+        juce::MemoryBlock bytes;
+        juce::File (seedFile (seed)).loadFileAsData (bytes);
+        bytes[static_cast<size_t> (bitsOffset + (bigEndian ? 1 : 0))] = 16;
+        const auto file = dir.getChildFile (juce::String ("16-bit-") + seed);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file.getFullPathName();
+    };
+
+    struct Case
+    {
+        const char* seed;
+        juce::String reference; // a file JUCE's reader reads correctly
+        int samples;
+        bool warns;
+    };
+    const Case cases[] = {
+        { "pcm16_stereo.wav", seedFile ("pcm16_stereo.wav"), 200, false },
+        { "pcm8_mono.wav", seedFile ("pcm8_mono.wav"), 300, false },
+        { "pcm24_mono.wav", seedFile ("pcm24_mono.wav"), 200, false },
+        { "float32_stereo.wav", seedFile ("float32_stereo.wav"), 200, false },
+        { "extensible_24in32.wav", seedFile ("extensible_24in32.wav"), 100, false },
+        { "rf64.wav", seedFile ("pcm16_stereo.wav"), 200, false },
+        { "pcm16.aif", seedFile ("pcm16.aif"), 200, false },
+        { "sowt.aifc", seedFile ("pcm16.aif"), 200, false },
+        { "fl32.aifc", seedFile ("float32_stereo.wav"), 200, false },
+        { "pcm12_in16.wav", relabelled ("pcm12_in16.wav", 34, false), 200, false },
+        { "pcm12.aif", relabelled ("pcm12.aif", 26, true), 200, false },
+        // Chunks JUCE's reader hangs or allocates gigabytes on, after the audio: never read.
+        { "info_list_and_cue.wav", seedFile ("info_list_and_cue.wav"), 100, false },
+        { "list_adtl_after_data.wav", seedFile ("info_list_and_cue.wav"), 100, false },
+        { "cue_bomb.wav", seedFile ("info_list_and_cue.wav"), 40, false },
+        { "smpl_bomb.wav", seedFile ("info_list_and_cue.wav"), 40, false },
+        // Sizes beyond the file: what is there, with a warning.
+        { "rf64_negative_size.wav", seedFile ("pcm16_stereo.wav"), 200, true },
+        { "aiff_frames_2g.aif", seedFile ("pcm16.aif"), 200, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runRenderer ({ "-i", seedFile (c.seed), "-o", path ("out.wav"), "--tail", "0", "--off", "--float" });
+        ASSERT_EQ (result.exitCode, 0) << c.seed << "\n"
+                                       << result.output;
+        EXPECT_EQ (result.output.contains ("header claims"), c.warns) << c.seed << "\n"
+                                                                      << result.output;
+
+        const auto rendered = readSamples (dir.getChildFile ("out.wav"));
+        auto expected = readSamples (juce::File (c.reference));
+        ASSERT_GE (expected.getNumSamples(), c.samples) << c.seed;
+        expected.setSize (expected.getNumChannels(), c.samples, true);
+        EXPECT_EQ (firstDifference (rendered, expected), -1) << c.seed;
+    }
+}
+
+TEST_F (RenderTool, AnInputCutShortWhileRenderingFailsInsteadOfReadingSilence)
+{
+    const auto file = writeRawWav (dir.getChildFile ("in.wav"), 2, 48000, 16, randomPcm (16, 2 * 48000));
+    auto input = openInput (file);
+    ASSERT_EQ (input.length, 48000);
+    juce::AudioBuffer<float> block (2, 512);
+    EXPECT_TRUE (input.read (block, 0, 512));
+
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), 44 + 4 * 24000);
+    EXPECT_TRUE (input.read (block, 23000, 512)) << "what is still there reads";
+    try
+    {
+        input.read (block, 23800, 512);
+        FAIL() << "read past the end of the file";
+    }
+    catch (const RenderError& error)
+    {
+        EXPECT_EQ (error.message, "input " + file.getFullPathName() + " was cut short during the render: it no longer holds sample 24312 of the 48000 it had");
     }
 }
 

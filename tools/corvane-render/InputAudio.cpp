@@ -5,144 +5,37 @@
 #include "RenderError.h"
 #include "RenderOptions.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-/** Passes a file through to a reader and remembers where it last moved to: the reader moves
-    to its first sample's byte before reading it, which tells us where the audio data starts. */
-class SeekRecordingStream : public juce::InputStream
+float decodeSample (const juce::uint8* in, const AudioFileLayout& layout)
 {
-public:
-    explicit SeekRecordingStream (std::unique_ptr<juce::InputStream> sourceStream) : source (std::move (sourceStream)) {}
-
-    juce::int64 getTotalLength() override { return source->getTotalLength(); }
-    bool isExhausted() override { return source->isExhausted(); }
-    int read (void* destBuffer, int maxBytesToRead) override { return source->read (destBuffer, maxBytesToRead); }
-    juce::int64 getPosition() override { return source->getPosition(); }
-
-    bool setPosition (juce::int64 newPosition) override
+    const auto size = layout.bytesPerSample;
+    if (layout.encoding == AudioFileLayout::Encoding::floatingPoint)
     {
-        lastPosition = newPosition;
-        return source->setPosition (newPosition);
-    }
-
-    juce::int64 lastPosition = -1;
-
-private:
-    std::unique_ptr<juce::InputStream> source;
-};
-
-/** 64-bit float WAV, which JUCE's reader refuses: common enough (analysis tools, some DAWs'
-    exports) to be read here, rounded to the 32-bit floats the plug-in processes. */
-class Float64WavReader : public juce::AudioFormatReader
-{
-public:
-    /** Null unless the stream holds a 64-bit float WAV; the stream is kept either way. */
-    static std::unique_ptr<Float64WavReader> open (juce::InputStream* stream)
-    {
-        char header[12] {};
-        if (stream->read (header, 12) != 12 || std::memcmp (header + 8, "WAVE", 4) != 0 || std::memcmp (header, "RIFF", 4) != 0)
-            return {};
-
-        auto reader = std::unique_ptr<Float64WavReader> (new Float64WavReader (stream));
-        auto isFloat64 = false;
-        for (int chunk = 0; chunk < 256 && ! stream->isExhausted(); ++chunk)
+        if (size == 4)
         {
-            char id[4] {};
-            stream->read (id, 4);
-            const auto size = static_cast<juce::uint32> (stream->readInt());
-            const auto next = stream->getPosition() + size + (size & 1);
-
-            if (std::memcmp (id, "fmt ", 4) == 0)
-            {
-                const auto format = static_cast<juce::uint16> (stream->readShort());
-                reader->numChannels = static_cast<unsigned int> (stream->readShort());
-                reader->sampleRate = static_cast<juce::uint32> (stream->readInt());
-                stream->skipNextBytes (6);
-                const auto bits = stream->readShort();
-                isFloat64 = bits == 64 && (format == 3 || (format == 0xfffe && size >= 40 && readSubFormat (*stream) == 3));
-            }
-            else if (std::memcmp (id, "data", 4) == 0 && isFloat64 && reader->numChannels > 0)
-            {
-                reader->dataStart = stream->getPosition();
-                reader->lengthInSamples = size / (8 * reader->numChannels);
-                return reader;
-            }
-            stream->setPosition (next);
+            const auto bits = layout.bigEndian ? juce::ByteOrder::bigEndianInt (in) : juce::ByteOrder::littleEndianInt (in);
+            float value;
+            std::memcpy (&value, &bits, sizeof (value));
+            return value;
         }
-        reader->input = nullptr; // the caller keeps the stream
-        return {};
-    }
-
-    bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
-                      juce::int64 startSampleInFile, int numSamples) override
-    {
-        clearSamplesBeyondAvailableLength (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile,
-                                           numSamples, lengthInSamples);
-        const auto channels = static_cast<int> (numChannels);
-        input->setPosition (dataStart + startSampleInFile * 8 * channels);
-
-        std::array<char, 8192> bytes {};
-        const auto framesPerRead = static_cast<int> (bytes.size()) / (8 * channels);
-        for (int done = 0; done < numSamples; done += framesPerRead)
-        {
-            const auto frames = juce::jmin (framesPerRead, numSamples - done);
-            const auto got = juce::jmax (0, input->read (bytes.data(), frames * 8 * channels));
-            std::fill (bytes.begin() + got, bytes.end(), 0);
-
-            for (int channel = 0; channel < juce::jmin (channels, numDestChannels); ++channel)
-                if (auto* dest = reinterpret_cast<float*> (destSamples[channel]))
-                    for (int i = 0; i < frames; ++i)
-                        dest[startOffsetInDestBuffer + done + i] = static_cast<float> (
-                            readDouble (bytes.data() + 8 * static_cast<size_t> (i * channels + channel)));
-        }
-        return true;
-    }
-
-private:
-    explicit Float64WavReader (juce::InputStream* stream) : juce::AudioFormatReader (stream, "WAV file")
-    {
-        bitsPerSample = 64;
-        usesFloatingPointData = true;
-    }
-
-    static double readDouble (const char* littleEndianBytes)
-    {
-        const auto bits = juce::ByteOrder::littleEndianInt64 (littleEndianBytes);
+        const auto bits = layout.bigEndian ? juce::ByteOrder::bigEndianInt64 (in) : juce::ByteOrder::littleEndianInt64 (in);
         double value;
         std::memcpy (&value, &bits, sizeof (value));
-        return value;
+        return static_cast<float> (value); // the precision the plug-in processes
     }
 
-    /** WAVE_FORMAT_EXTENSIBLE names the sample format in the first two bytes of its GUID. */
-    static juce::uint16 readSubFormat (juce::InputStream& stream)
-    {
-        stream.skipNextBytes (8);
-        return static_cast<juce::uint16> (stream.readShort());
-    }
-
-    juce::int64 dataStart = 0;
-};
-
-/** The whole frames between the start of the audio data and the end of the file. */
-juce::int64 framesReallyThere (juce::AudioFormatReader& reader, SeekRecordingStream& stream)
-{
-    const auto format = reader.getFormatName();
-    const auto bytesPerFrame = static_cast<juce::int64> (reader.numChannels * reader.bitsPerSample / 8);
-    if (! (format.startsWith ("WAV") || format.startsWith ("AIFF")) || bytesPerFrame <= 0 || reader.lengthInSamples <= 0)
-        return reader.lengthInSamples;
-
-    juce::AudioBuffer<float> first (static_cast<int> (reader.numChannels), 1);
-    stream.lastPosition = -1;
-    reader.read (&first, 0, 1, 0, true, true);
-    if (stream.lastPosition < 0)
-        return reader.lengthInSamples;
-
-    return juce::jmax<juce::int64> (0, (stream.getTotalLength() - stream.lastPosition) / bytesPerFrame);
+    // Left-justified in 32 bits and scaled by 2^31, as JUCE's readers do, so every 8- to
+    // 24-bit sample becomes a float that converts back to it exactly.
+    juce::uint32 value = 0;
+    for (int byte = 0; byte < size; ++byte)
+        value |= static_cast<juce::uint32> (in[layout.bigEndian ? byte : size - 1 - byte]) << (24 - 8 * byte);
+    if (layout.encoding == AudioFileLayout::Encoding::unsignedInteger)
+        value ^= 0x80000000u;
+    return static_cast<float> (static_cast<juce::int32> (value)) * (1.0f / 2147483648.0f);
 }
 
 juce::String formatRate (double rate)
@@ -153,26 +46,69 @@ juce::String formatRate (double rate)
 
 bool InputAudio::read (juce::AudioBuffer<float>& block, juce::int64 start, int numSamples)
 {
-    if (reader != nullptr)
-        return reader->read (&block, 0, numSamples, start, true, true);
+    if (stream == nullptr)
+    {
+        block.copyFrom (0, 0, demo, 0, static_cast<int> (start), numSamples);
+        return true;
+    }
 
-    block.copyFrom (0, 0, demo, 0, static_cast<int> (start), numSamples);
+    const auto frameBytes = layout.bytesPerFrame();
+    const auto count = numSamples * frameBytes;
+    bytes.resize (juce::jmax (bytes.size(), static_cast<size_t> (count)));
+    if (! stream->setPosition (layout.dataStart + start * frameBytes) || stream->read (bytes.data(), count) != count)
+        throw RenderError { "input " + name + " was cut short during the render: it no longer holds sample " + juce::String (start + numSamples) + " of the " + juce::String (length) + " it had" };
+
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* out = block.getWritePointer (channel);
+        const auto* in = bytes.data() + channel * layout.bytesPerSample;
+        for (int i = 0; i < numSamples; ++i, in += frameBytes)
+            out[i] = decodeSample (in, layout);
+    }
     return true;
+}
+
+InputAudio openInput (std::unique_ptr<juce::InputStream> stream, const juce::String& name)
+{
+    auto header = readAudioFileLayout (*stream);
+    if (const auto* error = std::get_if<juce::String> (&header))
+        throw RenderError { "cannot read input " + name + ": " + *error };
+
+    InputAudio input;
+    input.name = name;
+    input.stream = std::move (stream);
+    input.layout = std::get<AudioFileLayout> (header);
+    const auto& layout = input.layout;
+
+    if (layout.channels < 1 || layout.channels > 2)
+        throw RenderError { "input " + name + " has " + juce::String (layout.channels) + " channels: only mono and stereo are supported" };
+    if (! (layout.sampleRate >= minimumSampleRate && layout.sampleRate <= maximumSampleRate))
+        throw RenderError { "input " + name + " has a sample rate of " + formatRate (layout.sampleRate) + " Hz: the supported rates are " + formatRate (minimumSampleRate) + " to " + formatRate (maximumSampleRate) + " Hz" };
+
+    if (layout.frames == 0 && layout.claimedFrames > 0)
+        throw RenderError { "cannot read input " + name + ": its header claims " + juce::String (layout.claimedFrames) + " samples but the file holds none" };
+
+    input.channels = layout.channels;
+    input.sampleRate = layout.sampleRate;
+    input.length = layout.frames;
+    if (static_cast<juce::uint64> (layout.frames) < layout.claimedFrames)
+        input.warning = "input " + name + ": its header claims " + juce::String (layout.claimedFrames) + " samples but the file holds " + juce::String (layout.frames) + ": rendering those";
+    return input;
 }
 
 InputAudio openInput (const juce::File& file)
 {
-    InputAudio input;
-
     if (file == juce::File())
     {
+        InputAudio input;
         input.sampleRate = demoRiffSampleRate;
         input.demo = synthesiseDemoRiff (demoRiffSampleRate);
         input.length = input.demo.getNumSamples();
         return input;
     }
 
-    const auto cannotRead = [path = file.getFullPathName()] (const juce::String& reason) {
+    const auto path = file.getFullPathName();
+    const auto cannotRead = [&path] (const juce::String& reason) {
         return RenderError { "cannot read input " + path + ": " + reason };
     };
 
@@ -184,41 +120,8 @@ InputAudio openInput (const juce::File& file)
         case FileKind::regular: break;
     }
 
-    auto fileStream = std::make_unique<juce::FileInputStream> (file);
-    if (fileStream->failedToOpen())
-        throw cannotRead (fileStream->getStatus().getErrorMessage());
-
-    auto stream = std::make_unique<SeekRecordingStream> (std::move (fileStream));
-    auto* seeks = stream.get();
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    input.reader.reset (formats.createReaderFor (std::move (stream)));
-    if (input.reader == nullptr)
-    {
-        auto float64Stream = std::make_unique<SeekRecordingStream> (std::make_unique<juce::FileInputStream> (file));
-        if (auto float64 = Float64WavReader::open (float64Stream.get()))
-        {
-            seeks = float64Stream.release(); // now owned by the reader
-            input.reader = std::move (float64);
-        }
-    }
-    if (input.reader == nullptr)
-        throw cannotRead ("not a WAV or AIFF file this tool can decode");
-
-    const auto channels = static_cast<int> (input.reader->numChannels);
-    if (channels < 1 || channels > 2)
-        throw RenderError { "input " + file.getFullPathName() + " has " + juce::String (channels) + " channels: only mono and stereo are supported" };
-
-    input.sampleRate = input.reader->sampleRate;
-    if (! (input.sampleRate >= minimumSampleRate && input.sampleRate <= maximumSampleRate))
-        throw RenderError { "input " + file.getFullPathName() + " has a sample rate of " + formatRate (input.sampleRate) + " Hz: the supported rates are " + formatRate (minimumSampleRate) + " to " + formatRate (maximumSampleRate) + " Hz" };
-
-    input.channels = channels;
-    input.length = framesReallyThere (*input.reader, *seeks);
-    if (input.length < input.reader->lengthInSamples)
-        input.warning = "input " + file.getFullPathName() + ": its header claims " + juce::String (input.reader->lengthInSamples) + " samples but the file holds " + juce::String (input.length) + ": rendering those";
-    else
-        input.length = input.reader->lengthInSamples;
-
-    return input;
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (stream->failedToOpen())
+        throw cannotRead (stream->getStatus().getErrorMessage());
+    return openInput (std::move (stream), path);
 }

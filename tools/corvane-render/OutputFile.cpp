@@ -11,6 +11,8 @@
 #include <cstring>
 
 #if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/stat.h>
  #include <unistd.h>
 #endif
 
@@ -21,6 +23,12 @@ constexpr int maxTemporaries = 4;
 constexpr size_t maxPathBytes = 4096;
 std::array<std::array<char, maxPathBytes>, maxTemporaries> temporaryPaths {};
 std::array<volatile std::sig_atomic_t, maxTemporaries> temporaryInUse {};
+
+// While the renames run, a stop signal waits for them to finish: on whichever thread it
+// arrives, the handler only notes it.
+std::atomic<int> renaming { 0 };
+std::atomic<int> deferredSignal { 0 };
+static_assert (std::atomic<int>::is_always_lock_free, "used in a signal handler");
 
 int registerTemporary (const juce::File& file)
 {
@@ -49,8 +57,21 @@ void unregisterTemporary (int& slot)
     slot = -1;
 }
 
+void stopWith (int signalNumber)
+{
+    // Die of the same signal, so the caller sees what stopped us.
+    std::signal (signalNumber, SIG_DFL);
+    std::raise (signalNumber);
+}
+
 extern "C" void removeTemporariesAndStop (int signalNumber)
 {
+    if (renaming.load() != 0)
+    {
+        deferredSignal.store (signalNumber);
+        return;
+    }
+
     for (size_t slot = 0; slot < maxTemporaries; ++slot)
         if (temporaryInUse[slot] != 0)
 #if JUCE_WINDOWS
@@ -59,10 +80,23 @@ extern "C" void removeTemporariesAndStop (int signalNumber)
             ::unlink (temporaryPaths[slot].data());
 #endif
 
-    // Die of the same signal, so the caller sees what stopped us.
-    std::signal (signalNumber, SIG_DFL);
-    std::raise (signalNumber);
+    stopWith (signalNumber);
 }
+
+/** Holds stop signals back while it lives, then acts on one that came meanwhile. */
+struct SignalsHeldBack
+{
+    SignalsHeldBack() { renaming.store (1); }
+
+    ~SignalsHeldBack()
+    {
+        renaming.store (0);
+        if (const auto signalNumber = deferredSignal.exchange (0); signalNumber != 0)
+            stopWith (signalNumber);
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (SignalsHeldBack)
+};
 
 juce::String systemError()
 {
@@ -80,51 +114,77 @@ juce::String cannotWrite (const juce::File& target, const juce::String& reason)
     return "cannot write " + target.getFullPathName() + ": " + reason;
 }
 
-bool isWritable (const juce::File& file)
+/** The file a path leads to once every symbolic link on the way is followed, even when it
+    does not exist yet. */
+juce::File followLinks (const juce::File& file)
 {
-#if JUCE_WINDOWS
-    return file.hasWriteAccess();
-#else
-    return ::access (file.getFullPathName().toRawUTF8(), W_OK) == 0;
-#endif
+    auto followed = file;
+    for (int hop = 0; hop < 40 && followed.isSymbolicLink(); ++hop)
+        followed = followed.getLinkedTarget();
+    if (followed.isSymbolicLink())
+        throw RenderError { cannotWrite (file, "too many levels of symbolic links") };
+    return followed;
 }
 
-void copyInto (const juce::File& source, const juce::File& target)
+#if ! JUCE_WINDOWS
+bool writeAll (int descriptor, const juce::File& source)
 {
     juce::FileInputStream in (source);
-    auto* out = std::fopen (target.getFullPathName().toRawUTF8(), "wb");
-    if (! in.openedOk() || out == nullptr)
-        throw RenderError { cannotWrite (target, systemError()) };
-
     std::array<char, 65536> buffer;
-    auto ok = true;
-    while (ok && ! in.isExhausted())
+    while (in.openedOk() && ! in.isExhausted())
     {
         const auto got = in.read (buffer.data(), static_cast<int> (buffer.size()));
-        ok = got >= 0 && std::fwrite (buffer.data(), 1, static_cast<size_t> (got), out) == static_cast<size_t> (got);
+        if (got < 0)
+            return false;
+        for (ssize_t done = 0; done < got;)
+        {
+            const auto written = ::write (descriptor, buffer.data() + done, static_cast<size_t> (got - done));
+            if (written < 0 && errno != EINTR)
+                return false;
+            done += juce::jmax<ssize_t> (0, written);
+        }
     }
-
-    ok = std::fflush (out) == 0 && ok;
-    const auto error = systemError();
-    if (std::fclose (out) != 0 || ! ok)
-        throw RenderError { cannotWrite (target, ok ? systemError() : error) };
+    return in.openedOk();
 }
+
+/** A new file's contents replace the old one's, not who may read them. */
+void keepPermissionsAndOwner (const juce::File& from, const juce::File& to)
+{
+    struct stat old = {};
+    const auto* path = to.getFullPathName().toRawUTF8();
+    if (::stat (from.getFullPathName().toRawUTF8(), &old) != 0 || ! S_ISREG (old.st_mode))
+        return;
+    // Only root, or an owner keeping its own file, may; otherwise the file becomes ours.
+    [[maybe_unused]] const auto owned = ::chown (path, old.st_uid, old.st_gid);
+    ::chmod (path, old.st_mode & 07777);
+}
+#endif
 } // namespace
 
-OutputFile::OutputFile (const juce::File& targetFile)
-    : target (targetFile),
-      writeThrough (target.isSymbolicLink() || kindOf (target) == FileKind::other)
+OutputFile::OutputFile (const juce::File& targetFile, Devices devices)
+    : target (targetFile), replaced (followLinks (targetFile))
 {
-    if (kindOf (target) == FileKind::directory)
-        throw RenderError { cannotWrite (target, "it is a directory") };
-    if (! target.getParentDirectory().isDirectory())
-        throw RenderError { cannotWrite (target, "no such directory") };
-    if (writeThrough && target.exists() && ! isWritable (target))
-        throw RenderError { cannotWrite (target, systemError()) };
+    if (isStandardOutput (target))
+        destination = Destination::standardOutput;
+    else
+        switch (kindOf (replaced))
+        {
+            case FileKind::directory: throw RenderError { cannotWrite (target, "it is a directory") };
+            case FileKind::other:
+                if (devices == Devices::refuse)
+                    throw RenderError { cannotWrite (target, "not a regular file") };
+                destination = Destination::device;
+                break;
+            case FileKind::absent:
+            case FileKind::regular:
+                if (! replaced.getParentDirectory().isDirectory())
+                    throw RenderError { cannotWrite (target, "no such directory") };
+                break;
+        }
 
-    // Beside a target it will replace (a rename never crosses file systems), else in the temporary folder.
-    temporary = writeThrough ? std::make_unique<juce::TemporaryFile> (target.getFileExtension())
-                             : std::make_unique<juce::TemporaryFile> (target);
+    // Beside the file it will replace (a rename never crosses file systems), else in the temporary folder.
+    temporary = destination == Destination::replaceFile ? std::make_unique<juce::TemporaryFile> (replaced)
+                                                        : std::make_unique<juce::TemporaryFile> (target.getFileExtension());
     signalSlot = registerTemporary (temporary->getFile());
     stream = std::make_unique<juce::FileOutputStream> (temporary->getFile());
     if (stream->failedToOpen())
@@ -132,6 +192,10 @@ OutputFile::OutputFile (const juce::File& targetFile)
         unregisterTemporary (signalSlot);
         throw RenderError { cannotWrite (target, stream->getStatus().getErrorMessage()) };
     }
+#if ! JUCE_WINDOWS
+    if (destination == Destination::replaceFile)
+        keepPermissionsAndOwner (replaced, temporary->getFile());
+#endif
 }
 
 OutputFile::~OutputFile()
@@ -142,30 +206,71 @@ OutputFile::~OutputFile()
     unregisterTemporary (signalSlot);
 }
 
-void OutputFile::commit()
+void OutputFile::finishWriting()
 {
-    if (stream != nullptr)
-    {
-        stream->flush();
-        if (stream->getStatus().failed())
-            throw RenderError { cannotWrite (target, stream->getStatus().getErrorMessage()) };
-        stream.reset();
-    }
-
-    if (writeThrough)
-    {
-        copyInto (temporary->getFile(), target);
+    if (stream == nullptr)
         return;
-    }
+    stream->flush();
+    if (stream->getStatus().failed())
+        throw RenderError { cannotWrite (target, stream->getStatus().getErrorMessage()) };
+    stream.reset();
+}
 
+void OutputFile::writeThrough()
+{
+#if JUCE_WINDOWS
+    jassertfalse; // every output is a file renamed into place
+#else
+    // Standard output is written on the descriptor we were given; a device or pipe is
+    // opened as it is, with nothing to truncate.
+    const auto toStandardOutput = destination == Destination::standardOutput;
+    const auto descriptor = toStandardOutput ? STDOUT_FILENO : ::open (replaced.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
+    auto error = descriptor < 0 || ! writeAll (descriptor, temporary->getFile()) ? errno : 0;
+    if (! toStandardOutput && descriptor >= 0 && ::close (descriptor) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        throw RenderError { cannotWrite (target, std::strerror (error)) };
+#endif
+}
+
+void OutputFile::rename()
+{
 #if JUCE_WINDOWS
     if (! temporary->overwriteTargetFileWithTemporary())
         throw RenderError { cannotWrite (target, "the file could not be replaced") };
 #else
-    if (std::rename (temporary->getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (std::rename (temporary->getFile().getFullPathName().toRawUTF8(), replaced.getFullPathName().toRawUTF8()) != 0)
         throw RenderError { cannotWrite (target, systemError()) };
 #endif
     unregisterTemporary (signalSlot);
+}
+
+void OutputFile::commitAll (const std::vector<OutputFile*>& files)
+{
+    for (auto* file : files)
+        file->finishWriting();
+
+    juce::StringArray written;
+    const auto put = [&written] (OutputFile* file, void (OutputFile::*step)()) {
+        try
+        {
+            (file->*step)();
+        }
+        catch (const RenderError& error)
+        {
+            throw RenderError { written.isEmpty() ? error.message : "wrote " + written.joinIntoString (" and ") + " but " + error.message };
+        }
+        written.add (file->target.getFullPathName());
+    };
+
+    for (auto* file : files)
+        if (file->destination != Destination::replaceFile)
+            put (file, &OutputFile::writeThrough);
+
+    const SignalsHeldBack heldBack;
+    for (auto* file : files)
+        if (file->destination == Destination::replaceFile)
+            put (file, &OutputFile::rename);
 }
 
 void OutputFile::removeTemporariesOnSignals()

@@ -4,33 +4,55 @@
 
 /** A file the renderer writes (the rendered audio or a state chunk).
 
-    Everything goes to a temporary file first. commit() renames it over a regular or new target,
-    so a failed or interrupted run never leaves a half-written file; anything else (a device such
-    as /dev/null, a pipe, a symbolic link) is never renamed over: the finished bytes are written
-    through to it. The temporary file is removed on every error path, and on SIGINT, SIGTERM,
-    SIGHUP and SIGPIPE once removeTemporariesOnSignals() was called.
+    Everything goes to a temporary file first, and commitAll() puts the finished files in
+    place. A regular or new target is replaced by a rename; when the target is a symbolic
+    link, the file it leads to is (the temporary sits beside it), so a failed or
+    interrupted run never leaves a half-written file and the link stays. A device such as
+    /dev/null, or a pipe, gets the finished bytes written through; standard output gets
+    them on the descriptor the program was given, so `>> file` appends. A replaced file keeps
+    its permissions and owner.
 
-    Failures throw RenderError. */
+    The temporary file is removed on every error path, and on SIGINT, SIGTERM, SIGHUP and
+    SIGPIPE once removeTemporariesOnSignals() was called. Failures throw RenderError. */
 class OutputFile
 {
 public:
-    explicit OutputFile (const juce::File& target);
+    enum class Devices
+    {
+        writeThrough,
+        refuse // anything but a regular file (or standard output) is refused
+    };
+
+    OutputFile (const juce::File& target, Devices devices);
     ~OutputFile();
 
-    /** Where to write until commit(); a writer that takes ownership may release() it. */
+    /** Where to write until commitAll(); a writer that takes ownership may release() it. */
     std::unique_ptr<juce::FileOutputStream> stream;
 
-    /** Closes the stream and puts the bytes in place. */
-    void commit();
-
     const juce::File& getTarget() const { return target; }
-    bool writesThrough() const { return writeThrough; }
+
+    /** Puts every file in place: those written through first (a device can still fail
+        then, with nothing renamed yet), then the renames, one right after the other with
+        the stop signals held back, so a stop leaves all of them done or none. */
+    static void commitAll (const std::vector<OutputFile*>& files);
 
     static void removeTemporariesOnSignals();
 
 private:
-    juce::File target;
-    bool writeThrough;
+    enum class Destination
+    {
+        replaceFile,
+        device,
+        standardOutput
+    };
+
+    void finishWriting();
+    void writeThrough();
+    void rename();
+
+    juce::File target; // as the user named it
+    juce::File replaced; // the file a rename replaces: the target with its links followed
+    Destination destination = Destination::replaceFile;
     std::unique_ptr<juce::TemporaryFile> temporary;
     int signalSlot = -1;
 

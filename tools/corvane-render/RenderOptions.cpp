@@ -53,6 +53,8 @@ std::variant<ParameterAutomation, juce::String> parseAutomation (const juce::Str
 
         automation.steps.push_back ({ *seconds, static_cast<float> (*value) });
     }
+    if (automation.steps.empty())
+        return "--automate " + parameterId + ": no steps given" + example;
     return automation;
 }
 
@@ -69,16 +71,19 @@ juce::String renderUsage()
            "Renders a WAV or AIFF file (mono or stereo, 8000 to 384000 Hz) through Corvane into a\n"
            "WAV file at the input's sample rate. Without -i it renders a built-in demo riff.\n"
            "\n"
-           "  -i, --input FILE      input audio file (WAV or AIFF, mono or stereo; integer, 32- or\n"
-           "                        64-bit float samples)\n"
-           "  -o, --output FILE     output WAV file (never the input or a state file); devices\n"
-           "                        and links such as /dev/null or /dev/stdout are written through\n"
+           "  -i, --input FILE      input audio file (WAV, RF64, AIFF or AIFF-C, mono or stereo;\n"
+           "                        1- to 32-bit integer, 32- or 64-bit float samples)\n"
+           "  -o, --output FILE     output WAV file (never the input or a state file); through a\n"
+           "                        symbolic link, the file it leads to is replaced; devices and\n"
+           "                        pipes such as /dev/null are written through, and /dev/stdout\n"
+           "                        on the descriptor given (so >> appends)\n"
            "  --volume DB           Volume (drive), -12 to 12 (default -3.4)\n"
            "  --bass DB             Bass shelf gain, -12 to 12 (default -4.2)\n"
            "  --treble DB           Treble shelf gain, -12 to 12 (default 0.8)\n"
            "  --off                 switch the pedal off (bypass: the output holds the input's samples)\n"
            "  --state FILE          load a state chunk saved by the plug-in or --save-state\n"
-           "  --save-state FILE     save the plug-in's state after rendering (never the input or output)\n"
+           "  --save-state FILE     save the plug-in's state after rendering (a regular file, never\n"
+           "                        the input, the output or the --state file)\n"
            "  --automate PARAMETER=TIME:VALUE,...\n"
            "                        set on, volume, bass or treble to VALUE from TIME seconds on, as\n"
            "                        host automation does: each block runs with the value in force at\n"
@@ -91,7 +96,12 @@ juce::String renderUsage()
            "\n"
            "Parameter options are applied after --state, automation steps from their times on.\n"
            "A file problem exits with 1, a bad argument with 2, each with one line on stderr;\n"
-           "nothing is written unless the whole render (and --save-state) succeeded.\n";
+           "nothing is written unless the whole render (and --save-state) succeeded.\n"
+           "Stopped (Ctrl-C, SIGTERM, SIGHUP), it removes its temporary files and leaves every\n"
+           "file as it was. The output and the state are renamed into place one right after the\n"
+           "other, a stop waiting until both are: a stop never leaves one new and the other old\n"
+           "(SIGKILL or a crash in that instant can). Output written through to a device or\n"
+           "standard output goes out first: stopped after that, the state is not saved.\n";
 }
 
 std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::StringArray& args)
@@ -127,6 +137,9 @@ std::variant<RenderOptions, juce::String> parseRenderOptions (const juce::String
             const auto text = takeValue();
             if (! text || text->isEmpty())
                 return arg + " needs a file name";
+            // A trailing separator names a directory, which the file name would silently drop.
+            if (text->endsWithChar ('/') || text->endsWithChar (juce::File::getSeparatorChar()))
+                return arg + " " + *text + " names a directory: give a file name";
 
             target = fileFromArgument (*text);
             return {};

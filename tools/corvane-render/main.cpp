@@ -33,10 +33,19 @@ juce::MemoryBlock loadStateChunk (const juce::File& file)
 {
     // Reads one byte more than a chunk may hold, and no further: the file may be
     // /dev/zero, or any size at all.
+    // Only a regular file: a pipe or device could block or never end.
+    switch (kindOf (file))
+    {
+        case FileKind::absent: throw RenderError { "cannot read state file " + file.getFullPathName() + ": no such file" };
+        case FileKind::directory: throw RenderError { "cannot read state file " + file.getFullPathName() + ": it is a directory" };
+        case FileKind::other: throw RenderError { "cannot read state file " + file.getFullPathName() + ": not a regular file" };
+        case FileKind::regular: break;
+    }
+
     juce::MemoryBlock chunk;
     juce::FileInputStream stream (file);
-    if (! file.existsAsFile() || ! stream.openedOk())
-        throw RenderError { "cannot read state file " + file.getFullPathName() };
+    if (! stream.openedOk())
+        throw RenderError { "cannot read state file " + file.getFullPathName() + ": " + stream.getStatus().getErrorMessage() };
     stream.readIntoMemoryBlock (chunk, static_cast<ssize_t> (StateChunkReader::maxChunkBytes + 1));
     if (stream.getStatus().failed())
         throw RenderError { "cannot read state file " + file.getFullPathName() };
@@ -115,6 +124,8 @@ void refuseOverwriting (const RenderOptions& options)
         refuse (options.input, "the input", "--save-state");
     if (isSameFile (options.stateToSave, options.output))
         refuse (options.output, "the output", "--save-state");
+    if (isSameFile (options.stateToSave, options.stateToLoad))
+        refuse (options.stateToLoad, "the state file", "--save-state");
 }
 
 /** Writes integer samples with the scale JUCE's reader uses (2^23 for 24 bits; JUCE's own
@@ -230,9 +241,9 @@ void render (const RenderOptions& options)
     // Both files are opened before rendering and put in place only when both are complete.
     std::optional<OutputFile> stateOutput;
     if (options.stateToSave != juce::File())
-        stateOutput.emplace (options.stateToSave);
+        stateOutput.emplace (options.stateToSave, OutputFile::Devices::refuse);
 
-    OutputFile output (options.output);
+    OutputFile output (options.output, OutputFile::Devices::writeThrough);
     juce::WavAudioFormat wav;
     auto writer = AudioFormatCompat::createWriter (wav, output.stream, input.sampleRate, input.channels,
                                                    options.floatOutput ? 32 : 24);
@@ -272,7 +283,7 @@ void render (const RenderOptions& options)
     const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
 
     if (! ok)
-        throw RenderError { "rendering failed while reading the input or writing " + options.output.getFullPathName() };
+        throw RenderError { "cannot write " + options.output.getFullPathName() + ": the WAV writer failed" };
 
     writer.reset();
 
@@ -284,26 +295,10 @@ void render (const RenderOptions& options)
             throw RenderError { "cannot write " + options.stateToSave.getFullPathName() };
     }
 
-    // Writing through to a device or link can still fail (a full disk); a rename hardly can.
-    // So those go first, and a failure leaves nothing done, or says what was.
-    std::vector<OutputFile*> commits { &output };
+    std::vector<OutputFile*> files { &output };
     if (stateOutput)
-        commits.push_back (&*stateOutput);
-    std::stable_partition (commits.begin(), commits.end(), [] (const OutputFile* file) { return file->writesThrough(); });
-
-    juce::StringArray written;
-    for (auto* file : commits)
-    {
-        try
-        {
-            file->commit();
-        }
-        catch (const RenderError& error)
-        {
-            throw RenderError { written.isEmpty() ? error.message : "wrote " + written.joinIntoString (" and ") + " but " + error.message };
-        }
-        written.add (file->getTarget().getFullPathName());
-    }
+        files.push_back (&*stateOutput);
+    OutputFile::commitAll (files);
 
     const auto seconds = static_cast<double> (input.length + tail) / input.sampleRate;
     report << "rendered " << juce::String (seconds, 2) << " s to " << options.output.getFullPathName()
