@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         if (target == "state_chunk")
             fuzzStateChunk (data, size);
+        else if (target == "standalone_settings")
+            fuzzStandaloneSettings (data, size);
         else
             fuzzParameterText (data, size);
     }

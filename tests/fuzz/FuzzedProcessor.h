@@ -10,6 +10,7 @@
     crash report with the input, the corpus replay test into a test failure. */
 void fuzzStateChunk (const std::uint8_t* data, size_t size);
 void fuzzParameterText (const std::uint8_t* data, size_t size);
+void fuzzStandaloneSettings (const std::uint8_t* data, size_t size);
 
 struct FuzzCheckFailed : std::runtime_error
 {
