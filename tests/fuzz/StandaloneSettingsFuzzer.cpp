@@ -21,9 +21,7 @@ void fuzzStandaloneSettings (const std::uint8_t* data, size_t size)
     if (auto xml = juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (size))))
         for (const auto* value : xml->getChildWithTagNameIterator ("VALUE"))
             if (const auto name = value->getStringAttribute ("name"); name.isNotEmpty())
-                settings.setValue (name, value->getFirstChildElement() != nullptr
-                                             ? value->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                             : value->getStringAttribute ("val"));
+                settings.setValue (name, value->getFirstChildElement() != nullptr ? value->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) : value->getStringAttribute ("val"));
 
     // As juce::StandalonePluginHolder reads them.
     juce::ignoreUnused (settings.getXmlValue ("audioSetup"));

@@ -161,9 +161,10 @@ void fuzzStateChunk (const std::uint8_t* data, size_t size)
     if (fuzzed.parameterValues() != restoredValues || processor.uiHeight != restoredHeight || childrenOf (again) != childrenOf (after))
         FuzzedProcessor::fail ("accepted chunk", "a save and restore changed the state from\n" + textOf (after) + "\nto\n" + textOf (again));
 
-    // Fuzzed chunks are small, but whatever grows in the save grows past the limit in a
-    // chunk that starts at it.
-    if (after.getSize() > size)
+    // Fuzzed chunks are small, but what JUCE spells longer in the save (as references)
+    // grows past the limit in a chunk that starts at it. (What the plug-in adds itself is a
+    // few hundred bytes, which the chunk tests check at the limit.)
+    if (after.getSize() > size && textOf (after).containsChar ('&'))
     {
         const auto padded = paddedToTheLimit (data, size);
         if (StateChunkReader::read (padded.getData(), padded.getSize(), TCProcessor::stateType) != nullptr)
