@@ -1,10 +1,8 @@
 #include "plugin/StandaloneSettingsCheck.h"
 
+#include "framework/RegularFile.h"
 #include "framework/VelderProductHooks.h"
 #include "plugin/StateChunkReader.h"
-
-#include <filesystem>
-#include <system_error>
 
 bool isReadableStandaloneSettingsText (const char* text, size_t numBytes)
 {
@@ -33,8 +31,7 @@ bool isReadableStandaloneSettingsText (const char* text, size_t numBytes)
 bool isReadableStandaloneSettings (const juce::File& file)
 {
     // Only a regular file is opened: a named pipe would block the start until a writer came.
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) || file.getSize() > 2 * static_cast<juce::int64> (StateChunkReader::maxChunkBytes))
+    if (! isRegularFile (file) || file.getSize() > 2 * static_cast<juce::int64> (StateChunkReader::maxChunkBytes))
         return false;
 
     juce::MemoryBlock text;

@@ -1,5 +1,6 @@
 // The stand-alone application: JUCE's plug-in holder in Velder's own window, and a clean,
 // saving quit however the program is asked to end. Built into the stand-alone program only.
+#include "framework/RegularFile.h"
 #include "framework/VelderProductHooks.h"
 #include "framework/standalone/VelderQuitSignals.h"
 #include "framework/standalone/VelderStandaloneWindow.h"
@@ -8,9 +9,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace
 {
@@ -35,8 +34,7 @@ std::unique_ptr<juce::PropertySet> openSettings (const juce::PropertiesFile::Opt
     const auto file = followLinks (options.getDefaultFile());
     if (file.exists() && ! isReadableStandaloneSettings (file))
     {
-        std::error_code error;
-        const auto setAside = std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && file.moveFileTo (file.withFileExtension (".unreadable-settings").getNonexistentSibling());
+        const auto setAside = isRegularFile (file) && file.moveFileTo (file.withFileExtension (".unreadable-settings").getNonexistentSibling());
         if (! setAside)
         {
             std::cerr << "Corvane: cannot read " << file.getFullPathName() << " safely nor set it aside; the settings of this run will not be saved\n";

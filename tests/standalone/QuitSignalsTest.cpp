@@ -9,9 +9,11 @@
 
 namespace
 {
-void (*handlerOf (int signalNumber))(int)
+using Handler = void (*) (int);
+
+Handler handlerOf (int signalNumber)
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     sigaction (signalNumber, nullptr, &action);
     return action.sa_handler;
 }
