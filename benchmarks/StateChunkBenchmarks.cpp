@@ -18,7 +18,7 @@ using namespace ChunkFixtures;
 
 constexpr std::array labels { "own chunk",
                               "largest accepted (1 MB)",
-                              "1 MB of &amp; in one value",
+                              "1 MB of &amp; in one value (refused)",
                               "1 MB of &#233; in one value",
                               "1 MB of tabs in one value (4 times larger written)",
                               "1 MB of &lt; in the text",
