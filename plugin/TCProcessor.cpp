@@ -122,6 +122,27 @@ void TCProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSampl
 void TCProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const auto state = valueTreeState.copyState();
+    writeStateChunk (state, destData);
+
+    // What a restored document carried beyond the parameters is written back, but JUCE
+    // spells many characters as references (up to six bytes for one), so it can come out
+    // larger than any chunk this plug-in reads. A saved state must load again: then only
+    // the parameters and the height are written.
+    if (! StateChunkReader::isAcceptedChunk (destData.getData(), destData.getSize()))
+    {
+        juce::ValueTree own (stateType);
+        for (const auto& child : state)
+        {
+            const auto id = child.getProperty ("id").toString();
+            if (valueTreeState.getParameter (id) != nullptr && ! own.getChildWithProperty ("id", id).isValid())
+                own.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", child.getProperty ("value") } }), nullptr);
+        }
+        writeStateChunk (own, destData);
+    }
+}
+
+void TCProcessor::writeStateChunk (const juce::ValueTree& state, juce::MemoryBlock& destData) const
+{
     if (auto xml = state.createXml())
     {
         xml->setAttribute ("uiHeight", uiHeight.load());

@@ -35,6 +35,7 @@ public:
     TCProcessorStage stage;
 
 private:
+    void writeStateChunk (const juce::ValueTree& state, juce::MemoryBlock& destData) const;
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int ins);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TCProcessor)

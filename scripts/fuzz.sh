@@ -7,8 +7,8 @@
 # unset, every run explores afresh.
 # New inputs go to build-asan/corpus/<target>/, crashing inputs to build-asan/findings/;
 # a finding worth keeping goes into tests/fuzz/corpus/ with a telling name.
-# State chunks may grow to 3 MB, three times the largest chunk the plug-in accepts, so
-# that the fuzzer reaches every limit and what lies beyond it.
+# State chunks and settings files may grow to 3 MB, beyond the largest the plug-in and the
+# app accept, so that the fuzzer reaches every limit and what lies beyond it.
 # Exits non-zero when a target finds a crash or a broken check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,7 +17,7 @@ seconds="${1:-60}"
 
 # The fuzz targets live in the AddressSanitizer tree ("asan" preset, CMakePresets.json),
 # built with coverage for libFuzzer.
-targets=(state_chunk parameter_text audio_input)
+targets=(state_chunk parameter_text audio_input standalone_settings)
 cmake -S "$root" --preset asan -B "$build" > /dev/null
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" --parallel "${CORVANE_JOBS:-$(nproc)}" \
     --target "${targets[@]/#/corvane_fuzz_}"
@@ -29,7 +29,7 @@ status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
-    max_len=(); [ "$target" = state_chunk ] && max_len=(-max_len=3145728)
+    max_len=(); [ "$target" != parameter_text ] && max_len=(-max_len=3145728)
     echo "fuzz: corvane_fuzz_$target for ${seconds}s"
     rc=0
     "$build/tests/fuzz/corvane_fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \

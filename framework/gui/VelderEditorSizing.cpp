@@ -26,11 +26,12 @@ juce::Point<int> VelderEditorSizing::sizeForWidth (float width, float aspectRati
     return { static_cast<int> (width), static_cast<int> (aspectRatio * width) };
 }
 
-int VelderEditorSizing::startingHeight (int storedHeight, juce::Rectangle<int> userArea)
+int VelderEditorSizing::startingHeight (int storedHeight, juce::Range<int> heightLimits, juce::Rectangle<int> userArea)
 {
+    const auto height = juce::jlimit (heightLimits.getStart(), heightLimits.getEnd(), storedHeight);
     if (userArea.isEmpty())
-        return storedHeight;
-    return juce::jmin (storedHeight, static_cast<int> (0.9f * static_cast<float> (userArea.getHeight())));
+        return height;
+    return juce::jmin (height, static_cast<int> (0.9f * static_cast<float> (userArea.getHeight())));
 }
 
 juce::Rectangle<int> VelderEditorSizing::primaryUserArea()

@@ -21,8 +21,9 @@ struct VelderEditorSizing
     /** Whole pixels for a width: the width truncated, the height aspectRatio x width truncated. */
     static juce::Point<int> sizeForWidth (float width, float aspectRatio);
 
-    /** The height a new editor opens at: the stored one, capped to 90 % of the usable height. */
-    static int startingHeight (int storedHeight, juce::Rectangle<int> userArea);
+    /** The height a new editor opens at: the stored one within the editor's height limits
+        (a restored state may hold any number), capped to 90 % of the usable height. */
+    static int startingHeight (int storedHeight, juce::Range<int> heightLimits, juce::Rectangle<int> userArea);
 
     /** The usable area of the first display marked main (empty when there is none). */
     static juce::Rectangle<int> primaryUserArea();

@@ -1,5 +1,6 @@
 // The stand-alone application: JUCE's plug-in holder in Velder's own window, and a clean,
 // saving quit however the program is asked to end. Built into the stand-alone program only.
+#include "framework/RegularFile.h"
 #include "framework/VelderProductHooks.h"
 #include "framework/standalone/VelderQuitSignals.h"
 #include "framework/standalone/VelderStandaloneWindow.h"
@@ -8,15 +9,39 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <iostream>
+
 namespace
 {
-// JUCE's XML reader reads the whole settings file and recurses once per nesting level, so a
-// damaged or hostile file would crash or stall every start. A file the product says it
-// could not have written is set aside unread; the app then starts as on its first run.
-void setAsideUnreadableSettings (const juce::File& file)
+/** The file behind a settings link (kept in a dotfiles folder, say): JUCE saves by replacing
+    the file it is given, which would turn the link into a file of its own. */
+juce::File followLinks (juce::File file)
 {
-    if (file.existsAsFile() && ! isReadableStandaloneSettings (file))
-        file.moveFileTo (file.withFileExtension (".unreadable-settings"));
+    for (int hops = 0; hops < 40 && file.isSymbolicLink(); ++hops)
+        file = file.getLinkedTarget();
+    return file;
+}
+
+/** The settings the app reads and saves. JUCE's XML reader reads the whole settings file
+    and recurses once per nesting level, and JUCE's plug-in holder trusts the state's stated
+    size, so a damaged or hostile file would crash or stall every start. A file the product
+    says it could not have written is set aside unread, beside any set aside before, and
+    the app starts as on its first run. What cannot be read safely and cannot be set aside
+    (no regular file, or a folder the app may not write) is left alone: the app then keeps
+    its settings in memory for this run only. */
+std::unique_ptr<juce::PropertySet> openSettings (const juce::PropertiesFile::Options& options)
+{
+    const auto file = followLinks (options.getDefaultFile());
+    if (file.exists() && ! isReadableStandaloneSettings (file))
+    {
+        const auto setAside = isRegularFile (file) && file.moveFileTo (file.withFileExtension (".unreadable-settings").getNonexistentSibling());
+        if (! setAside)
+        {
+            std::cerr << "Corvane: cannot read " << file.getFullPathName() << " safely nor set it aside; the settings of this run will not be saved\n";
+            return std::make_unique<juce::PropertySet>();
+        }
+    }
+    return std::make_unique<juce::PropertiesFile> (file, options);
 }
 
 class VelderStandaloneApp : public juce::JUCEApplication
@@ -25,14 +50,12 @@ public:
     VelderStandaloneApp()
     {
         // Where JUCE's own stand-alone application keeps its settings, so they carry over.
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
+        settingsOptions.applicationName = getApplicationName();
+        settingsOptions.filenameSuffix = ".settings";
+        settingsOptions.osxLibrarySubFolder = "Application Support";
 #if JUCE_LINUX || JUCE_BSD
-        options.folderName = "~/.config";
+        settingsOptions.folderName = "~/.config";
 #endif
-        appProperties.setStorageParameters (options);
     }
 
     const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
@@ -43,15 +66,17 @@ public:
     void initialise (const juce::String&) override
     {
         quitSignals = std::make_unique<VelderQuitSignals> ([this] { systemRequestedQuit(); });
-        setAsideUnreadableSettings (appProperties.getStorageParameters().getDefaultFile());
-        mainWindow = std::make_unique<VelderStandaloneWindow> (getApplicationName(), appProperties.getUserSettings());
+        settings = openSettings (settingsOptions);
+        mainWindow = std::make_unique<VelderStandaloneWindow> (getApplicationName(), settings.get());
         mainWindow->setVisible (true);
     }
 
     void shutdown() override
     {
         mainWindow = nullptr;
-        appProperties.saveIfNeeded();
+        if (auto* file = dynamic_cast<juce::PropertiesFile*> (settings.get()))
+            file->saveIfNeeded();
+        settings = nullptr;
         quitSignals = nullptr;
     }
 
@@ -74,7 +99,8 @@ public:
     }
 
 private:
-    juce::ApplicationProperties appProperties;
+    juce::PropertiesFile::Options settingsOptions;
+    std::unique_ptr<juce::PropertySet> settings;
     std::unique_ptr<VelderQuitSignals> quitSignals;
     std::unique_ptr<VelderStandaloneWindow> mainWindow;
 };

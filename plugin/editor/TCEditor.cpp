@@ -18,10 +18,13 @@ TCEditor::TCEditor (TCProcessor& processorToUse, juce::AudioProcessorValueTreeSt
     aspectRatio = 1.6f;
     topBarRatio = 0.032f;
 
-    const auto height = VelderEditorSizing::startingHeight (processorToUse.uiHeight, VelderEditorSizing::primaryUserArea());
-
+    // Read before the limits are set: setting them lays the editor out, which stores its size.
+    const int storedHeight = processorToUse.uiHeight;
+    const juce::Range<int> heightLimits { 432, 2000 };
     setResizable (true, true);
-    setResizeLimits (270, 432, 1250, 2000);
+    setResizeLimits (270, heightLimits.getStart(), 1250, heightLimits.getEnd());
+
+    const auto height = VelderEditorSizing::startingHeight (storedHeight, heightLimits, VelderEditorSizing::primaryUserArea());
     setBounds (getX(), getY(), static_cast<int> (static_cast<float> (height) / 1.6f), height);
 
     backgroundImage = getImageFromAssets ("Craft_BG");

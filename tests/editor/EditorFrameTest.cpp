@@ -41,6 +41,30 @@ TEST (EditorFrame, OpensAt625By1000WhereverTheDisplayAllows)
         EXPECT_EQ (sizeOf (*openEditor (processor)), juce::Point<int> (625, 1000));
 }
 
+TEST (EditorFrame, ARestoredHeightOutsideTheLimitsOpensAtTheNearestLimit)
+{
+    ScopedUserArea area ({ 0, 0, 1920, 1200 });
+    const std::pair<const char*, juce::Point<int>> cases[] = {
+        { "-5", { 270, 432 } },
+        { "0", { 270, 432 } },
+        { "1", { 270, 432 } },
+        { "nan", { 270, 432 } },
+        { "-2147483648", { 270, 432 } },
+        { "431", { 270, 432 } },
+        { "1000", { 625, 1000 } },
+    };
+    for (const auto& [stored, size] : cases)
+    {
+        TCProcessor processor;
+        const auto document = juce::String (R"(<PARAMETERS uiHeight=")") + stored + R"("/>)";
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (document), chunk);
+        processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+
+        EXPECT_EQ (sizeOf (*openEditor (processor)), size) << stored;
+    }
+}
+
 struct HostResize
 {
     const char* what;

@@ -3,14 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
-TEST (EditorSizing, StartingHeightIsTheStoredOneCappedTo90PercentOfTheDisplay)
+TEST (EditorSizing, StartingHeightIsTheStoredOneWithinTheLimitsCappedTo90PercentOfTheDisplay)
 {
-    EXPECT_EQ (VelderEditorSizing::startingHeight (1000, { 0, 0, 1920, 1055 }), 949);
-    EXPECT_EQ (VelderEditorSizing::startingHeight (1000, { 0, 0, 1920, 1200 }), 1000);
-    EXPECT_EQ (VelderEditorSizing::startingHeight (300, { 0, 0, 1920, 1055 }), 300);
-    EXPECT_EQ (VelderEditorSizing::startingHeight (1000, {}), 1000);
+    const juce::Range<int> limits { 432, 2000 };
+    EXPECT_EQ (VelderEditorSizing::startingHeight (1000, limits, { 0, 0, 1920, 1055 }), 949);
+    EXPECT_EQ (VelderEditorSizing::startingHeight (1000, limits, { 0, 0, 1920, 1200 }), 1000);
+    EXPECT_EQ (VelderEditorSizing::startingHeight (432, limits, { 0, 0, 1920, 1055 }), 432);
+    EXPECT_EQ (VelderEditorSizing::startingHeight (1000, limits, {}), 1000);
+
+    // A restored state may hold any number, none of which may open the editor smaller than
+    // its smallest size or larger than its largest.
+    for (const auto stored : { 300, 1, 0, -5, std::numeric_limits<int>::min() })
+        EXPECT_EQ (VelderEditorSizing::startingHeight (stored, limits, { 0, 0, 1920, 1200 }), 432) << stored;
+    EXPECT_EQ (VelderEditorSizing::startingHeight (std::numeric_limits<int>::max(), limits, {}), 2000);
 }
 
 TEST (HostDetection, LiveAndCubaseByEveryVersionJuceKnows)

@@ -21,7 +21,7 @@ std::vector<CorpusInput> corpusInputs()
 {
     std::vector<CorpusInput> inputs;
     const juce::File corpora (CORVANE_SOURCE_DIR "/tests/fuzz/corpus");
-    for (const auto* target : { "state_chunk", "parameter_text", "audio_input" })
+    for (const auto* target : { "state_chunk", "parameter_text", "audio_input", "standalone_settings" })
         for (const auto& file : corpora.getChildFile (target).findChildFiles (juce::File::findFiles, false))
             inputs.push_back ({ target, file });
     std::sort (inputs.begin(), inputs.end(), [] (const auto& a, const auto& b) { return a.file < b.file; });
@@ -55,6 +55,8 @@ TEST_P (CorpusReplay, PassesTheFuzzChecks)
             fuzzStateChunk (data, bytes.getSize());
         else if (GetParam().target == "audio_input")
             fuzzAudioInput (data, bytes.getSize());
+        else if (GetParam().target == "standalone_settings")
+            fuzzStandaloneSettings (data, bytes.getSize());
         else
             fuzzParameterText (data, bytes.getSize());
     }

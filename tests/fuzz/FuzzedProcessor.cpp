@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             fuzzStateChunk (data, size);
         else if (target == "audio_input")
             fuzzAudioInput (data, size);
+        else if (target == "standalone_settings")
+            fuzzStandaloneSettings (data, size);
         else
             fuzzParameterText (data, size);
     }

@@ -11,6 +11,7 @@
 void fuzzStateChunk (const std::uint8_t* data, size_t size);
 void fuzzParameterText (const std::uint8_t* data, size_t size);
 void fuzzAudioInput (const std::uint8_t* data, size_t size);
+void fuzzStandaloneSettings (const std::uint8_t* data, size_t size);
 
 struct FuzzCheckFailed : std::runtime_error
 {

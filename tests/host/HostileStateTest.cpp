@@ -104,6 +104,8 @@ TEST_P (HostileState, IsIgnoredAndThePluginKeepsItsStateAndSound)
         { "30,000 levels deep", chunkOf (document (nested (30000))) },
         { "40,000 attributes", chunkOf (document (withAttributes (40000))) },
         { "2 MB", oversized },
+        { "memory block of negative size", chunkOf (document (R"(<NOTE base64:blob="-5.AAAA"/>)")) },
+        { "1 MB of &amp; in one value", chunkOf (largestDocument ("<NOTE text=\"", "&amp;", "\"/>")) },
     };
 
     for (const auto& [name, chunk] : chunks)
@@ -123,6 +125,18 @@ TEST_P (HostileState, IsIgnoredAndThePluginKeepsItsStateAndSound)
     plugin->setStateInformation (goodHostState.getData(), static_cast<int> (goodHostState.getSize()));
     render (*plugin, signal, 256);
     EXPECT_NEAR (findParameter (*plugin, "Volume")->getValue(), 0.625f, 1.0e-4f);
+
+    // A chunk whose foreign content JUCE writes four times larger is read, and the project
+    // saved after it opens again with the same settings.
+    const auto growing = wrapped.with (chunkOf (largestDocument ("<NOTE text=\"", "\t", "\"/>")));
+    plugin->setStateInformation (growing.getData(), static_cast<int> (growing.getSize()));
+    EXPECT_NEAR (findParameter (*plugin, "Volume")->getValue(), 0.625f, 1.0e-4f);
+    juce::MemoryBlock project;
+    plugin->getStateInformation (project);
+    auto reopened = load();
+    ASSERT_NE (reopened, nullptr);
+    reopened->setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+    EXPECT_NEAR (findParameter (*reopened, "Volume")->getValue(), 0.625f, 1.0e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostileState, ::testing::ValuesIn (shippedFormats()), formatLabel);

@@ -228,6 +228,14 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "raw control character", rawChunk ("<PARAMETERS uiHeight=\"5\" note=\"\x01\"><PARAM id=\"volume\" value=\"5\"/></PARAMETERS>") },
         { "repeated attribute", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5" value="6"/></PARAMETERS>)") },
         { "attribute repeated as base64", rawChunk (R"(<PARAMETERS uiHeight="5"><PARAM id="volume" value="5" base64:value="AAAA"/></PARAMETERS>)") },
+        // JUCE's value tree allocates the size such a block states: -5 and 4294967295 as
+        // 2^64 - 5 and 2^64 - 1 bytes (std::bad_alloc), 1000000000 as a gigabyte.
+        { "memory block of negative size", rawChunk (R"(<PARAMETERS uiHeight="5"><NOTE base64:blob="-5.AAAA"/><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "memory block of 2^32 - 1 bytes", rawChunk (R"(<PARAMETERS uiHeight="5"><NOTE base64:blob="4294967295.AAAA"/><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "memory block larger than its characters", rawChunk (R"(<PARAMETERS uiHeight="5"><NOTE base64:blob="1000000000.AAAA"/><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        { "memory block with a sign", rawChunk (R"(<PARAMETERS uiHeight="5"><NOTE base64:blob="+3.AAAA"/><PARAM id="volume" value="5"/></PARAMETERS>)") },
+        // JUCE's reader copies the value read so far at each "&": 2 to 3 s for this one.
+        { "1 MB of &amp; in one value", chunkOf (largestDocument ("<NOTE text=\"", "&amp;", "\"/>")) },
         { "another plug-in's root", chunkFromXml (R"(<OTHERSTATE uiHeight="500"><PARAM id="volume" value="5"/></OTHERSTATE>)") },
     };
 
@@ -238,6 +246,74 @@ TEST (StateChunk, BadChunksChangeNothing)
         restore (processor, chunk);
         EXPECT_EQ (save (processor), before) << name;
         EXPECT_EQ (processor.uiHeight, 1234) << name;
+    }
+}
+
+TEST (StateChunk, MemoryBlocksAsJuceWritesThemAreRead)
+{
+    juce::MemoryBlock block ("corvane", 7);
+    TCProcessor processor;
+    restore (processor, rawChunk (R"(<PARAMETERS uiHeight="600"><NOTE base64:blob=")" + block.toBase64Encoding() + R"(" base64:plain="no dot"/><PARAM id="volume" value="2"/></PARAMETERS>)"));
+    EXPECT_EQ (processor.uiHeight, 600);
+
+    const auto saved = save (processor);
+    const auto xml = TCProcessor::readStateChunk (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("NOTE")->getStringAttribute ("base64:blob"), block.toBase64Encoding());
+
+    for (const auto* encoded : { "0.", "1.AB", "3.AAAA", "10.AAAAAAAAAAAAAA" })
+        EXPECT_TRUE (StateChunkReader::isEncodedBlock (encoded)) << encoded;
+    for (const auto* encoded : { "-5.AAAA", "4294967295.AAAA", "3.AAA", "3.AAAAA", "03.AAAA", "3.AA=A", ".AAAA", "3", "" })
+        EXPECT_FALSE (StateChunkReader::isEncodedBlock (encoded)) << encoded;
+}
+
+TEST (StateChunk, EverySavedChunkLoadsAgain)
+{
+    // The largest chunks with values JUCE writes larger than it reads them (up to six times:
+    // a quote becomes "&quot;"), made of references, or at the element and attribute limits
+    // before the plug-in adds its own. Each restores, saves within the rule and restores
+    // again to the same state; what grew too large is left out of the save.
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool keepsForeignContent;
+    };
+    const Case cases[] = {
+        { "greater-than signs", largestDocument ("<NOTE text=\"", ">", "\"/>"), false },
+        { "double quotes", largestDocument ("<NOTE text='", "\"", "'/>"), false },
+        { "tabs", largestDocument ("<NOTE text=\"", "\t", "\"/>"), false },
+        { "carriage returns", largestDocument ("<NOTE text=\"", "\r", "\"/>"), false },
+        { "line feeds", largestDocument ("<NOTE text=\"", "\n", "\"/>"), false },
+        { "two-byte characters", largestDocument ("<NOTE text=\"", "\xc3\xa9", "\"/>"), false },
+        { "four-byte characters", largestDocument ("<NOTE text=\"", "\xf0\x9d\x84\x9e", "\"/>"), false },
+        { "decimal references", largestDocument ("<NOTE text=\"", "&#233;", "\"/>"), false },
+        { "hexadecimal references", largestDocument ("<NOTE text=\"", "&#x1D11E;", "\"/>"), false },
+        { "references in the text", largestDocument ("", "&lt;"), false },
+        { "most elements", document (repeated ("<E/>", StateChunkReader::maxElements - 2)), false },
+        { "most attributes", document (withAttributes (StateChunkReader::maxAttributes - 3)), false },
+        { "small foreign content", document (R"(<NOTE text="caf&#233; &quot;&amp;&quot;"/>)"), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        TCProcessor processor;
+        const auto chunk = chunkOf (c.text);
+        ASSERT_TRUE (StateChunkReader::isAcceptedChunk (chunk.getData(), chunk.getSize())) << c.name;
+        restore (processor, chunk);
+        ASSERT_EQ (processor.uiHeight, 800) << c.name;
+        ASSERT_EQ (plain (processor, VOLUME_ID), 3.0f) << c.name;
+
+        const auto saved = save (processor);
+        EXPECT_LE (saved.getSize(), StateChunkReader::maxChunkBytes) << c.name;
+        const auto xml = TCProcessor::readStateChunk (saved.getData(), static_cast<int> (saved.getSize()));
+        ASSERT_NE (xml, nullptr) << c.name;
+        EXPECT_EQ (xml->getNumChildElements() > 4, c.keepsForeignContent) << c.name;
+
+        TCProcessor reloaded;
+        restore (reloaded, saved);
+        EXPECT_EQ (reloaded.uiHeight, 800) << c.name;
+        EXPECT_EQ (plain (reloaded, VOLUME_ID), 3.0f) << c.name;
     }
 }
 

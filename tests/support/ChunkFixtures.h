@@ -48,4 +48,13 @@ inline std::string document (const std::string& inside)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS uiHeight="800"><PARAM id="volume" value="3"/>)" + inside + "</PARAMETERS>";
 }
+
+/** The largest document the chunk rule accepts with `unit` repeated between `before` and
+    `after` inside the root: as many whole units as fit in a chunk of the largest size. */
+inline std::string largestDocument (const std::string& before, const std::string& unit, const std::string& after = "")
+{
+    constexpr size_t largestText = (1u << 20) - 9;
+    const auto frame = document (before + after).size();
+    return document (before + repeated (unit, static_cast<int> ((largestText - frame) / unit.size())) + after);
+}
 } // namespace ChunkFixtures
