@@ -136,6 +136,8 @@ TEST_P (HostileState, IsIgnoredAndThePluginKeepsItsStateAndSound)
     auto reopened = load();
     ASSERT_NE (reopened, nullptr);
     reopened->setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+    // As above: LV2 hosts learn the restored values from the plug-in's output during a block.
+    render (*reopened, signal, 256);
     EXPECT_NEAR (findParameter (*reopened, "Volume")->getValue(), 0.625f, 1.0e-4f);
 }
 
