@@ -32,8 +32,33 @@ VelderLegacyUpdatedEditor::VelderLegacyUpdatedEditor (VelderLegacyUpdatedProcess
     aboutWindow.makerLabel.setText (VelderAboutWindow::makerLineForBuildDate (__DATE__), juce::dontSendNotification);
 
     setupPresetPanels();
+    setAccessibilityTexts();
 
     checkWrappersAndType();
+}
+
+VelderLegacyUpdatedEditor::~VelderLegacyUpdatedEditor()
+{
+    watchKeysOf (nullptr);
+}
+
+void VelderLegacyUpdatedEditor::setAccessibilityTexts()
+{
+    setTitle (JucePlugin_Name);
+    // Tab cycles through the editor's controls and wraps round.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
+    aboutButton.setTitle ("About");
+    aboutButton.setDescription (juce::String ("Shows the version of ") + JucePlugin_Name);
+    settingsButton.setTitle ("Settings");
+    settingsButton.setDescription ("Audio and MIDI device settings");
+    aboutWindow.setTitle (juce::String ("About ") + JucePlugin_Name);
+    settingsWindow.setTitle ("Audio and MIDI settings");
+    savePresetPanel.setTitle ("Save Preset");
+    savePresetPanel.confirmButton.setTitle ("Save");
+    savePresetPanel.textBox.setTitle ("Preset name");
+    removePresetPanel.setTitle ("Remove Preset");
+    removePresetPanel.confirmButton.setTitle ("Remove");
 }
 
 void VelderLegacyUpdatedEditor::setupPresetPanels()
@@ -126,6 +151,14 @@ void VelderLegacyUpdatedEditor::buildEditor()
 
 void VelderLegacyUpdatedEditor::addLegacyComponents()
 {
+    // The keyboard reaches the product's controls first, then the top bar.
+    auto focusOrder = 0;
+    for (auto* child : getChildren())
+        if (child->getExplicitFocusOrder() == 0)
+            child->setExplicitFocusOrder (++focusOrder);
+    aboutButton.setExplicitFocusOrder (++focusOrder);
+    settingsButton.setExplicitFocusOrder (++focusOrder);
+
     addAndMakeVisible (aboutButton);
     if (isStandalone)
         addAndMakeVisible (settingsButton);
@@ -145,28 +178,18 @@ void VelderLegacyUpdatedEditor::addLegacyComponents()
 void VelderLegacyUpdatedEditor::setLegacyLambdas()
 {
     veil.callbackOnMouseDown = [this] {
-        for (VelderPopupWindow* popup : { static_cast<VelderPopupWindow*> (&aboutWindow),
-                                          static_cast<VelderPopupWindow*> (&settingsWindow),
-                                          static_cast<VelderPopupWindow*> (&savePresetPanel),
-                                          static_cast<VelderPopupWindow*> (&removePresetPanel) })
-        {
-            if (popup->isVisible())
-            {
-                popup->setVisible (false);
-                popup->onWindowClose();
-            }
-        }
+        closeOpenPopups (false);
         onVeilClickedAdditional();
     };
 
     aboutButton.onClick = [this] { openPopup (aboutWindow); };
-    aboutWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
+    aboutWindow.onWindowOpen = [this] { showVeilUnderPopup (aboutWindow); };
     aboutWindow.onWindowClose = [this] { veil.setVisible (false); };
 
     if (isStandalone)
     {
         settingsButton.onClick = [this] { openSettings(); };
-        settingsWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
+        settingsWindow.onWindowOpen = [this] { showVeilUnderPopup (settingsWindow); };
         settingsWindow.onWindowClose = [this] { veil.setVisible (false); };
     }
 
@@ -175,10 +198,10 @@ void VelderLegacyUpdatedEditor::setLegacyLambdas()
 
 void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
 {
-    savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
+    savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup (savePresetPanel); };
     savePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
     savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (std::move (name)); };
-    removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
+    removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup (removePresetPanel); };
     removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
     removePresetPanel.confirmRemove = [this] { removePresetFile(); };
 }
@@ -189,10 +212,101 @@ void VelderLegacyUpdatedEditor::openSettings()
         settingsWindow.openForStandaloneApp();
 }
 
-void VelderLegacyUpdatedEditor::showVeilUnderPopup()
+void VelderLegacyUpdatedEditor::showVeilUnderPopup (VelderPopupWindow& popup)
 {
     veil.setVisible (true);
     placeLegacyPopups();
+
+    // Opened from the keyboard: the keyboard goes on inside the popup.
+    if (aboutButton.isKeyboardFocusVisible() || settingsButton.isKeyboardFocusVisible())
+        grabKeyboardFocusFromKeyboard (popup.quitButton);
+}
+
+bool VelderLegacyUpdatedEditor::closeOpenPopups (bool fromKeyboard)
+{
+    const auto focusWasInPopup = [this] (juce::Component& popup) { return popup.hasKeyboardFocus (true); };
+    auto closedAny = false;
+    auto* returnFocusTo = static_cast<juce::Component*> (nullptr);
+
+    for (auto [popup, opener] : { std::pair<VelderPopupWindow*, juce::Component*> { &aboutWindow, &aboutButton },
+                                  std::pair<VelderPopupWindow*, juce::Component*> { &settingsWindow, &settingsButton },
+                                  std::pair<VelderPopupWindow*, juce::Component*> { &savePresetPanel, nullptr },
+                                  std::pair<VelderPopupWindow*, juce::Component*> { &removePresetPanel, nullptr } })
+    {
+        if (popup->isVisible())
+        {
+            if (fromKeyboard && focusWasInPopup (*popup))
+                returnFocusTo = opener;
+            popup->setVisible (false);
+            popup->onWindowClose();
+            closedAny = true;
+        }
+    }
+
+    if (returnFocusTo != nullptr && returnFocusTo->isShowing())
+        grabKeyboardFocusFromKeyboard (*returnFocusTo);
+    return closedAny;
+}
+
+bool VelderLegacyUpdatedEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+        return closeOpenPopups (true);
+
+    // Nothing inside has the focus yet (a host or the app window holds it): Tab enters.
+    const auto isTab = key.getKeyCode() == juce::KeyPress::tabKey && ! key.getModifiers().isAnyModifierKeyDown();
+    const auto isShiftTab = key == juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+    if ((isTab || isShiftTab) && ! hasKeyboardFocus (true) && isShowing())
+    {
+        if (auto traverser = createKeyboardFocusTraverser())
+        {
+            const auto all = traverser->getAllComponents (this);
+            if (! all.empty())
+            {
+                grabKeyboardFocusFromKeyboard (isTab ? *all.front() : *all.back());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool VelderLegacyUpdatedEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // Keys that nothing inside the editor has taken, on their way out of its window.
+    return keyPressed (key);
+}
+
+void VelderLegacyUpdatedEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+    auto* topLevel = getTopLevelComponent();
+    watchKeysOf (topLevel != this ? topLevel : nullptr);
+}
+
+void VelderLegacyUpdatedEditor::watchKeysOf (juce::Component* topLevel)
+{
+    if (watchedTopLevel == topLevel)
+        return;
+    if (watchedTopLevel != nullptr)
+        watchedTopLevel->removeKeyListener (this);
+    watchedTopLevel = topLevel;
+    if (topLevel != nullptr)
+        topLevel->addKeyListener (this);
+}
+
+bool VelderLegacyUpdatedEditor::showHostMenuForParameter (const juce::AudioProcessorParameter& parameter)
+{
+    auto* context = getHostContext();
+    if (context == nullptr)
+        return false;
+
+    auto menu = context->getContextMenuForParameter (&parameter);
+    if (menu == nullptr)
+        return false;
+
+    menu->showNativeMenu (getMouseXYRelative());
+    return true;
 }
 
 void VelderLegacyUpdatedEditor::resized()

@@ -3,6 +3,8 @@
 VelderPopupWindow::VelderPopupWindow()
 {
     quitButton.setName ("quit");
+    quitButton.setTitle ("Close");
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     quitButton.onClick = [this] { close(); };
     addAndMakeVisible (quitButton);
 }
@@ -38,4 +40,9 @@ void VelderPopupWindow::paint (juce::Graphics& g)
 {
     g.setColour (useCustomBackgroundColour ? customBackgroundColour : colours->background3);
     g.fillRoundedRectangle (localFloatBounds, cornerRadius);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VelderPopupWindow::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow);
 }

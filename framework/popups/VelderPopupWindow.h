@@ -9,7 +9,8 @@
 
 /** A panel drawn inside the editor over the veil. A popup is open exactly while it is
     visible; the editor creates it once and only shows and hides it. Subclasses lay out
-    their children in placeComponents(), which runs on every resize. */
+    their children in placeComponents(), which runs on every resize. Tab keeps to the
+    popup's own controls while the focus is in it. */
 class VelderPopupWindow : public FloatPrecisionComponent
 {
 public:
@@ -21,6 +22,9 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    /** A dialog to screen readers, titled with the component title its owner sets. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     virtual void addComponents() {}
     virtual void placeComponents() {}

@@ -2,6 +2,8 @@
 
 #include "plugin/editor/AssetImages.h"
 
+#include <optional>
+
 VelderPngRotarySlider::VelderPngRotarySlider (const juce::String& name, const char* imageKey,
                                               int frameCount, int frameSize)
     : FloatPrecisionRotarySlider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
@@ -11,6 +13,9 @@ VelderPngRotarySlider::VelderPngRotarySlider (const juce::String& name, const ch
       filmStrip (getKnobImageFromAssets (imageKey))
 {
     setName (name);
+    setWantsKeyboardFocus (true);
+    // The fine modifiers turn the knob in fine steps, not in JUCE's velocity mode.
+    setVelocityModeParameters (1.0, 1, 0.0, false);
 }
 
 int VelderPngRotarySlider::frameForValue (double value, juce::Range<double> range, int frameCount)
@@ -36,4 +41,82 @@ void VelderPngRotarySlider::paint (juce::Graphics& g)
 
     if (! isEnabled())
         paintWhenDisabled (g);
+}
+
+bool VelderPngRotarySlider::isFineDrag (juce::ModifierKeys mods)
+{
+    return mods.isShiftDown() || mods.isCtrlDown() || mods.isCommandDown();
+}
+
+void VelderPngRotarySlider::anchorDrag (juce::Point<float> position, bool fine)
+{
+    anchorY = position.y;
+    anchorProportion = valueToProportionOfLength (getValue());
+    dragIsFine = fine;
+}
+
+void VelderPngRotarySlider::mouseDown (const juce::MouseEvent& e)
+{
+    anchorDrag (e.position, isFineDrag (e.mods));
+    FloatPrecisionRotarySlider::mouseDown (e);
+}
+
+void VelderPngRotarySlider::startedDragging()
+{
+    dragging = true;
+}
+
+void VelderPngRotarySlider::stoppedDragging()
+{
+    dragging = false;
+}
+
+void VelderPngRotarySlider::mouseDrag (const juce::MouseEvent& e)
+{
+    // JUCE's drag measures from the press; ours measures from the last change of mode, so
+    // pressing or releasing Shift mid-drag never makes the knob jump.
+    if (! dragging || ! isEnabled() || e.mods.isRightButtonDown())
+        return;
+
+    const auto fine = isFineDrag (e.mods);
+    if (fine != dragIsFine)
+        anchorDrag (e.position, fine);
+
+    const auto pixels = getMouseDragSensitivity() * (fine ? fineDragFactor : 1.0);
+    const auto proportion = juce::jlimit (0.0, 1.0, anchorProportion + (anchorY - e.position.y) / pixels);
+    setValue (proportionOfLengthToValue (proportion), juce::sendNotificationSync);
+}
+
+bool VelderPngRotarySlider::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (mods.isCtrlDown() || mods.isCommandDown() || mods.isAltDown() || ! isEnabled())
+        return false;
+
+    const auto interval = getInterval() > 0.0 ? getInterval() : getRange().getLength() / 100.0;
+    const auto step = mods.isShiftDown() ? interval : (keyStep > 0.0 ? keyStep : interval);
+    const auto page = pageStep > 0.0 ? pageStep : getRange().getLength() / 10.0;
+    const auto code = key.getKeyCode();
+
+    std::optional<double> target;
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        target = getValue() + step;
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        target = getValue() - step;
+    else if (code == juce::KeyPress::pageUpKey)
+        target = getValue() + page;
+    else if (code == juce::KeyPress::pageDownKey)
+        target = getValue() - page;
+    else if (code == juce::KeyPress::homeKey)
+        target = getMinimum();
+    else if (code == juce::KeyPress::endKey)
+        target = getMaximum();
+
+    if (! target.has_value())
+        return false;
+
+    showFocusFromKeyboard (true);
+    const ScopedDragNotification gesture (*this);
+    setValue (*target, juce::sendNotificationSync);
+    return true;
 }
