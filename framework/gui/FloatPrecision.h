@@ -60,8 +60,31 @@ inline const juce::Identifier& keyboardFocusPropertyName()
 inline void grabKeyboardFocusFromKeyboard (juce::Component& component)
 {
     component.getProperties().set (keyboardFocusPropertyName(), true);
-    component.grabKeyboardFocus();
+    // Already focused (a popup brought to the front takes the focus for its first
+    // control): tell it again, now as a keyboard focus.
+    if (component.hasKeyboardFocus (false))
+        component.focusGained (juce::Component::focusChangedByTabKey);
+    else
+        component.grabKeyboardFocus();
 }
+
+/** A control that draws its keyboard focus only when the focus came from the keyboard. */
+struct KeyboardFocusIndicator
+{
+    virtual ~KeyboardFocusIndicator() = default;
+
+    /** True while the control has the keyboard focus and it came from the keyboard. */
+    virtual bool isKeyboardFocusVisible() const = 0;
+
+    /** Whether the keyboard focus is on a control inside a component and came from the
+        keyboard. */
+    static bool isKeyboardFocusVisibleIn (const juce::Component& component)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        auto* indicator = dynamic_cast<KeyboardFocusIndicator*> (focused);
+        return indicator != nullptr && (focused == &component || component.isParentOf (focused)) && indicator->isKeyboardFocusVisible();
+    }
+};
 
 /** A float-placed control on which the right mouse button never presses, toggles, drags or
     resets anything: releasing it only runs onRightClick.
@@ -70,14 +93,14 @@ inline void grabKeyboardFocusFromKeyboard (juce::Component& component)
     key it used), never after a click; buttons also take Space like Return. */
 template <typename ComponentType>
 class FloatPrecisionRightClickable : public FloatPrecision<ComponentType>
+    , public KeyboardFocusIndicator
 {
 public:
     using FloatPrecision<ComponentType>::FloatPrecision;
 
     std::function<void()> onRightClick = [] {};
 
-    /** True while the control has the keyboard focus and it came from the keyboard. */
-    bool isKeyboardFocusVisible() const { return focusFromKeyboard && this->hasKeyboardFocus (false); }
+    bool isKeyboardFocusVisible() const override { return focusFromKeyboard && this->hasKeyboardFocus (false); }
 
     void mouseDown (const juce::MouseEvent& e) override
     {

@@ -3,6 +3,8 @@
 #include "framework/VelderProductHooks.h"
 #include "framework/gui/VelderEditorSizing.h"
 
+#include <utility>
+
 namespace
 {
 // The opening sequence every opener follows.
@@ -182,15 +184,21 @@ void VelderLegacyUpdatedEditor::setLegacyLambdas()
         onVeilClickedAdditional();
     };
 
-    aboutButton.onClick = [this] { openPopup (aboutWindow); };
+    aboutButton.onClick = [this] {
+        openingFromKeyboard = aboutButton.isKeyboardFocusVisible();
+        openPopup (aboutWindow);
+    };
     aboutWindow.onWindowOpen = [this] { showVeilUnderPopup (aboutWindow); };
-    aboutWindow.onWindowClose = [this] { veil.setVisible (false); };
+    aboutWindow.onWindowClose = [this] { hideVeilAfter (aboutWindow, &aboutButton); };
 
     if (isStandalone)
     {
-        settingsButton.onClick = [this] { openSettings(); };
+        settingsButton.onClick = [this] {
+            openingFromKeyboard = settingsButton.isKeyboardFocusVisible();
+            openSettings();
+        };
         settingsWindow.onWindowOpen = [this] { showVeilUnderPopup (settingsWindow); };
-        settingsWindow.onWindowClose = [this] { veil.setVisible (false); };
+        settingsWindow.onWindowClose = [this] { hideVeilAfter (settingsWindow, &settingsButton); };
     }
 
     setOldPresetStateLambdas();
@@ -199,10 +207,10 @@ void VelderLegacyUpdatedEditor::setLegacyLambdas()
 void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
 {
     savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup (savePresetPanel); };
-    savePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
+    savePresetPanel.onWindowClose = [this] { hideVeilAfter (savePresetPanel, nullptr); };
     savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (std::move (name)); };
     removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup (removePresetPanel); };
-    removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
+    removePresetPanel.onWindowClose = [this] { hideVeilAfter (removePresetPanel, nullptr); };
     removePresetPanel.confirmRemove = [this] { removePresetFile(); };
 }
 
@@ -218,34 +226,36 @@ void VelderLegacyUpdatedEditor::showVeilUnderPopup (VelderPopupWindow& popup)
     placeLegacyPopups();
 
     // Opened from the keyboard: the keyboard goes on inside the popup.
-    if (aboutButton.isKeyboardFocusVisible() || settingsButton.isKeyboardFocusVisible())
+    if (std::exchange (openingFromKeyboard, false))
         grabKeyboardFocusFromKeyboard (popup.quitButton);
 }
 
 bool VelderLegacyUpdatedEditor::closeOpenPopups (bool fromKeyboard)
 {
-    const auto focusWasInPopup = [this] (juce::Component& popup) { return popup.hasKeyboardFocus (true); };
     auto closedAny = false;
-    auto* returnFocusTo = static_cast<juce::Component*> (nullptr);
-
-    for (auto [popup, opener] : { std::pair<VelderPopupWindow*, juce::Component*> { &aboutWindow, &aboutButton },
-                                  std::pair<VelderPopupWindow*, juce::Component*> { &settingsWindow, &settingsButton },
-                                  std::pair<VelderPopupWindow*, juce::Component*> { &savePresetPanel, nullptr },
-                                  std::pair<VelderPopupWindow*, juce::Component*> { &removePresetPanel, nullptr } })
+    for (VelderPopupWindow* popup : { static_cast<VelderPopupWindow*> (&aboutWindow),
+                                      static_cast<VelderPopupWindow*> (&settingsWindow),
+                                      static_cast<VelderPopupWindow*> (&savePresetPanel),
+                                      static_cast<VelderPopupWindow*> (&removePresetPanel) })
     {
         if (popup->isVisible())
         {
-            if (fromKeyboard && focusWasInPopup (*popup))
-                returnFocusTo = opener;
+            popup->closedFromKeyboard = fromKeyboard && popup->hasKeyboardFocus (true);
             popup->setVisible (false);
             popup->onWindowClose();
             closedAny = true;
         }
     }
-
-    if (returnFocusTo != nullptr && returnFocusTo->isShowing())
-        grabKeyboardFocusFromKeyboard (*returnFocusTo);
     return closedAny;
+}
+
+void VelderLegacyUpdatedEditor::hideVeilAfter (VelderPopupWindow& popup, juce::Component* opener)
+{
+    veil.setVisible (false);
+
+    // Closed from the keyboard: the keyboard goes on at the button that opened the popup.
+    if (popup.closedFromKeyboard && opener != nullptr && opener->isShowing())
+        grabKeyboardFocusFromKeyboard (*opener);
 }
 
 bool VelderLegacyUpdatedEditor::keyPressed (const juce::KeyPress& key)

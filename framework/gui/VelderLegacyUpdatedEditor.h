@@ -45,7 +45,7 @@ public:
     void parentHierarchyChanged() override;
 
     /** Hides every open popup, each followed by its onWindowClose; true if one was open.
-        Closed from the keyboard, the focus goes back to the button that opened it. */
+        Closed from the keyboard, the keyboard goes back to the button that opened it. */
     bool closeOpenPopups (bool fromKeyboard);
 
     /** Opens the host's own menu for a parameter (automation, MIDI learn and the like) at
@@ -104,10 +104,12 @@ private:
     void setAccessibilityTexts();
     void addLegacyComponents();
     void showVeilUnderPopup (VelderPopupWindow& popup);
+    void hideVeilAfter (VelderPopupWindow& popup, juce::Component* opener);
     void watchKeysOf (juce::Component* topLevel);
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
     juce::Component::SafePointer<juce::Component> watchedTopLevel;
+    bool openingFromKeyboard = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderLegacyUpdatedEditor)
 };

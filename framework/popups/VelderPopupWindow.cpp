@@ -11,6 +11,7 @@ VelderPopupWindow::VelderPopupWindow()
 
 void VelderPopupWindow::close()
 {
+    closedFromKeyboard = KeyboardFocusIndicator::isKeyboardFocusVisibleIn (*this);
     setVisible (false);
     onWindowClose();
 }

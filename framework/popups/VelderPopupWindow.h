@@ -20,6 +20,10 @@ public:
     /** Hides the popup and tells its owner, as the quit button and the veil do. */
     void close();
 
+    /** Set when the popup closes: whether the keyboard was at work in it, so that its owner
+        can hand the keyboard back to whatever opened it. */
+    bool closedFromKeyboard = false;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -57,6 +57,13 @@ public:
         pause();
     }
 
+    void wheel (juce::Point<float> at, float deltaY)
+    {
+        time += 20;
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
+    }
+
     /** Lets enough time pass that the next press does not count as a double-click. */
     void pause() { time += 2000; }
 
