@@ -100,6 +100,9 @@ public:
 
     std::function<void()> onRightClick = [] {};
 
+    /** Where the last right click was released, in the control's coordinates. */
+    juce::Point<float> rightClickPosition;
+
     bool isKeyboardFocusVisible() const override { return focusFromKeyboard && this->hasKeyboardFocus (false); }
 
     void mouseDown (const juce::MouseEvent& e) override
@@ -113,6 +116,7 @@ public:
     {
         if (e.mods.isRightButtonDown())
         {
+            rightClickPosition = e.position;
             if (onRightClick != nullptr)
                 onRightClick();
             return;

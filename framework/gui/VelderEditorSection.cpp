@@ -43,9 +43,9 @@ void VelderEditorSection::addAndConnectSlider (std::unique_ptr<juce::AudioProces
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (valueTreeState, parameterID, slider);
 }
 
-bool VelderEditorSection::showHostMenu (const juce::String& parameterID)
+bool VelderEditorSection::showHostMenu (const juce::String& parameterID, const juce::Component& control, juce::Point<float> position)
 {
     auto* editor = findParentComponentOfClass<VelderLegacyUpdatedEditor>();
     auto* parameter = valueTreeState.getParameter (parameterID);
-    return editor != nullptr && parameter != nullptr && editor->showHostMenuForParameter (*parameter);
+    return editor != nullptr && parameter != nullptr && editor->showHostMenuForParameter (*parameter, editor->getLocalPoint (&control, position).roundToInt());
 }

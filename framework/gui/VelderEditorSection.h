@@ -37,11 +37,13 @@ public:
     template <typename Control>
     void showHostMenuOnRightClick (Control& control, const juce::String& parameterID)
     {
-        control.onRightClick = [this, parameterID] { showHostMenu (parameterID); };
+        control.onRightClick = [this, &control, parameterID] {
+            showHostMenu (parameterID, control, control.rightClickPosition);
+        };
     }
 
-    /** The host's menu for a parameter, at the mouse; false where there is none. */
-    bool showHostMenu (const juce::String& parameterID);
+    /** The host's menu for a parameter, at a point of a control; false where there is none. */
+    bool showHostMenu (const juce::String& parameterID, const juce::Component& control, juce::Point<float> position);
 
     /** Adds the slider and ties it to a parameter; an unknown ID leaves it unconnected. */
     void addAndConnectSlider (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,

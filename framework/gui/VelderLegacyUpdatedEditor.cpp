@@ -305,7 +305,7 @@ void VelderLegacyUpdatedEditor::watchKeysOf (juce::Component* topLevel)
         topLevel->addKeyListener (this);
 }
 
-bool VelderLegacyUpdatedEditor::showHostMenuForParameter (const juce::AudioProcessorParameter& parameter)
+bool VelderLegacyUpdatedEditor::showHostMenuForParameter (const juce::AudioProcessorParameter& parameter, juce::Point<int> position)
 {
     auto* context = getHostContext();
     if (context == nullptr)
@@ -315,7 +315,7 @@ bool VelderLegacyUpdatedEditor::showHostMenuForParameter (const juce::AudioProce
     if (menu == nullptr)
         return false;
 
-    menu->showNativeMenu (getMouseXYRelative());
+    menu->showNativeMenu (position);
     return true;
 }
 

@@ -48,9 +48,9 @@ public:
         Closed from the keyboard, the keyboard goes back to the button that opened it. */
     bool closeOpenPopups (bool fromKeyboard);
 
-    /** Opens the host's own menu for a parameter (automation, MIDI learn and the like) at
-        the mouse, where the host offers one; false where it offers none. */
-    bool showHostMenuForParameter (const juce::AudioProcessorParameter& parameter);
+    /** Opens the host's own menu for a parameter (automation, MIDI learn and the like) at a
+        point of the editor, where the host offers one; false where it offers none. */
+    bool showHostMenuForParameter (const juce::AudioProcessorParameter& parameter, juce::Point<int> position);
 
     void checkWrappersAndType();
     void setLegacyLambdas();

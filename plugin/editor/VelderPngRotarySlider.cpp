@@ -48,16 +48,10 @@ bool VelderPngRotarySlider::isFineDrag (juce::ModifierKeys mods)
     return mods.isShiftDown() || mods.isCtrlDown() || mods.isCommandDown();
 }
 
-void VelderPngRotarySlider::anchorDrag (juce::Point<float> position, bool fine)
-{
-    anchorY = position.y;
-    anchorProportion = valueToProportionOfLength (getValue());
-    dragIsFine = fine;
-}
-
 void VelderPngRotarySlider::mouseDown (const juce::MouseEvent& e)
 {
-    anchorDrag (e.position, isFineDrag (e.mods));
+    lastDragY = e.position.y;
+    dragProportion = valueToProportionOfLength (getValue());
     FloatPrecisionRotarySlider::mouseDown (e);
 }
 
@@ -73,18 +67,18 @@ void VelderPngRotarySlider::stoppedDragging()
 
 void VelderPngRotarySlider::mouseDrag (const juce::MouseEvent& e)
 {
-    // JUCE's drag measures from the press; ours measures from the last change of mode, so
-    // pressing or releasing Shift mid-drag never makes the knob jump.
+    // JUCE's drag measures from the press; ours adds up each move at the rate of the
+    // modifiers held for it, so pressing or letting go of Shift mid-drag never makes the
+    // knob jump.
     if (! dragging || ! isEnabled() || e.mods.isRightButtonDown())
         return;
 
-    const auto fine = isFineDrag (e.mods);
-    if (fine != dragIsFine)
-        anchorDrag (e.position, fine);
-
-    const auto pixels = getMouseDragSensitivity() * (fine ? fineDragFactor : 1.0);
-    const auto proportion = juce::jlimit (0.0, 1.0, anchorProportion + (anchorY - e.position.y) / pixels);
-    setValue (proportionOfLengthToValue (proportion), juce::sendNotificationSync);
+    const auto pixels = getMouseDragSensitivity() * (isFineDrag (e.mods) ? fineDragFactor : 1.0);
+    dragProportion += (lastDragY - e.position.y) / pixels;
+    lastDragY = e.position.y;
+    // Unclamped until here, as JUCE's own: past an end, the way back starts where the
+    // mouse went beyond it.
+    setValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, dragProportion)), juce::sendNotificationSync);
 }
 
 bool VelderPngRotarySlider::keyPressed (const juce::KeyPress& key)

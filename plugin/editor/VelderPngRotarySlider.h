@@ -43,10 +43,7 @@ public:
     double pageStep = 0.0; // 0: a tenth of the range
 
 private:
-    void anchorDrag (juce::Point<float> position, bool fine);
-
     bool dragging = false;
-    bool dragIsFine = false;
-    float anchorY = 0.0f;
-    double anchorProportion = 0.0;
+    float lastDragY = 0.0f;
+    double dragProportion = 0.0; // neither snapped nor clamped, so no small move is lost
 };

@@ -71,6 +71,8 @@ private:
     void send (juce::Point<float> at, juce::ModifierKeys buttons)
     {
         time += 20;
+        // JUCE reads the keyboard's modifiers from what the windowing system last told it.
+        juce::ModifierKeys::currentModifiers = buttons.withoutMouseButtons();
         auto* peer = window.getPeer();
         jassert (peer != nullptr);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
