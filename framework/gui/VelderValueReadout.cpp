@@ -35,7 +35,6 @@ void VelderValueReadout::show (juce::Slider& knobToShow)
     setBoundsFloat (centre.x + area.getX(), centre.y + area.getY(), area.getWidth(), area.getHeight());
     updateText();
     setVisible (true);
-    toFront (false);
 }
 
 void VelderValueReadout::hide()
