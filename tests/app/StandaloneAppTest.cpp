@@ -1,3 +1,6 @@
+#include "plugin/ParameterIDs.h"
+#include "plugin/TCProcessor.h"
+#include "plugin/editor/TCEditor.h"
 #include "tests/app/EditorLayout.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/StandaloneApp.h"
@@ -136,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P (Knobs, KnobDragTest,
                                              KnobDrag { "volumeUp", &EditorLayout::volumeKnob, 90.0f }),
                           [] (const auto& test) { return std::string (test.param.name); });
 
+/** The treble readout as an editor of this size draws it for a value, in editor
+    coordinates: the editor is built in this process, on the display the test run has. */
+juce::Image renderedTrebleReadout (juce::Rectangle<int> editorSize, juce::Rectangle<int> area, float value)
+{
+    TCProcessor processor;
+    std::unique_ptr<TCEditor> editor (dynamic_cast<TCEditor*> (processor.createEditor()));
+    editor->setSize (editorSize.getWidth(), editorSize.getHeight());
+    auto* treble = processor.valueTreeState.getParameter (TREBLE_ID);
+    treble->setValueNotifyingHost (treble->convertTo0to1 (value));
+    const juce::Slider::ScopedDragNotification drag (editor->mainSection.trebleKnob);
+    return editor->createComponentSnapshot (area);
+}
+
+/** Mean difference of the colour channels of two pictures of one size, 0 to 255. */
+double meanDifference (const juce::Image& a, const juce::Image& b)
+{
+    double sum = 0.0;
+    const auto count = PixelChecks::forEachPixelPair (a, b, a.getBounds(), [&] (auto p, auto q) { sum += PixelChecks::channelDifference (p, q); });
+    return count > 0 ? sum / count : 255.0;
+}
+
 // While a knob is dragged its value shows beside it, in light text on a dark box, and
 // follows the knob; nothing else moves, and the box goes when the button is let go.
 TEST_F (StandaloneAppTest, ValueReadoutFollowsADragAndGoesOnRelease)
@@ -149,6 +173,24 @@ TEST_F (StandaloneAppTest, ValueReadoutFollowsADragAndGoesOnRelease)
     const auto dragging = shot ("dragging", [&] (const auto& image) { return changedShare (before, image, readout) > 0.1; });
 
     EXPECT_GT (changedShare (before, dragging, readout), 0.1) << "no readout";
+
+    // 30 pixels up from 0.8 over 250 pixels for the range: 3.68, "+3.7 dB". Of the texts
+    // near it, that one is what the app draws.
+    const auto drawn = dragging.getClippedImage (readout);
+    const auto inEditor = readout - app.editorArea().getPosition();
+    auto closest = 0.0f;
+    auto closestDifference = 255.0;
+    for (const auto value : { 3.5f, 3.6f, 3.7f, 3.8f, 3.9f })
+    {
+        const auto difference = meanDifference (drawn, renderedTrebleReadout (app.editorArea(), inEditor, value));
+        if (difference < closestDifference)
+        {
+            closest = value;
+            closestDifference = difference;
+        }
+    }
+    EXPECT_FLOAT_EQ (closest, 3.7f) << "the readout does not show +3.7 dB";
+    EXPECT_LT (closestDifference, 3.0) << "the readout is not drawn as the editor draws it";
     EXPECT_GT (brightestIn (dragging, readout), 0.85) << "no light text";
     EXPECT_LT (meanBrightness (dragging, readout), 0.45) << "no dark box";
     for (auto other : { pedal.bassKnob(), pedal.volumeKnob(), pedal.led(), pedal.footswitch(), pedal.aboutButton() })
