@@ -1,5 +1,7 @@
 #include "framework/gui/VelderEditorSection.h"
 
+#include "framework/gui/VelderLegacyUpdatedEditor.h"
+
 VelderEditorSection::VelderEditorSection (juce::AudioProcessorValueTreeState& state)
     : valueTreeState (state)
 {
@@ -39,4 +41,11 @@ void VelderEditorSection::addAndConnectSlider (std::unique_ptr<juce::AudioProces
     addAndMakeVisible (slider);
     // With an unknown ID the attachment exists but connects nothing.
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (valueTreeState, parameterID, slider);
+}
+
+bool VelderEditorSection::showHostMenu (const juce::String& parameterID, const juce::Component& control, juce::Point<float> position)
+{
+    auto* editor = findParentComponentOfClass<VelderLegacyUpdatedEditor>();
+    auto* parameter = valueTreeState.getParameter (parameterID);
+    return editor != nullptr && parameter != nullptr && editor->showHostMenuForParameter (*parameter, editor->getLocalPoint (&control, position).roundToInt());
 }

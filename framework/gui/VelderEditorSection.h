@@ -32,6 +32,19 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Right-clicking the control opens the host's menu for the parameter, where the host
+        offers one (through the editor holding this section); elsewhere it does nothing. */
+    template <typename Control>
+    void showHostMenuOnRightClick (Control& control, const juce::String& parameterID)
+    {
+        control.onRightClick = [this, &control, parameterID] {
+            showHostMenu (parameterID, control, control.rightClickPosition);
+        };
+    }
+
+    /** The host's menu for a parameter, at a point of a control; false where there is none. */
+    bool showHostMenu (const juce::String& parameterID, const juce::Component& control, juce::Point<float> position);
+
     /** Adds the slider and ties it to a parameter; an unknown ID leaves it unconnected. */
     void addAndConnectSlider (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
                               juce::Slider& slider,

@@ -3,6 +3,8 @@
 #include "framework/VelderProductHooks.h"
 #include "framework/gui/VelderEditorSizing.h"
 
+#include <utility>
+
 namespace
 {
 // The opening sequence every opener follows.
@@ -32,8 +34,33 @@ VelderLegacyUpdatedEditor::VelderLegacyUpdatedEditor (VelderLegacyUpdatedProcess
     aboutWindow.makerLabel.setText (VelderAboutWindow::makerLineForBuildDate (__DATE__), juce::dontSendNotification);
 
     setupPresetPanels();
+    setAccessibilityTexts();
 
     checkWrappersAndType();
+}
+
+VelderLegacyUpdatedEditor::~VelderLegacyUpdatedEditor()
+{
+    watchKeysOf (nullptr);
+}
+
+void VelderLegacyUpdatedEditor::setAccessibilityTexts()
+{
+    setTitle (JucePlugin_Name);
+    // Tab cycles through the editor's controls and wraps round.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
+    aboutButton.setTitle ("About");
+    aboutButton.setDescription (juce::String ("Shows the version of ") + JucePlugin_Name);
+    settingsButton.setTitle ("Settings");
+    settingsButton.setDescription ("Audio and MIDI device settings");
+    aboutWindow.setTitle (juce::String ("About ") + JucePlugin_Name);
+    settingsWindow.setTitle ("Audio and MIDI settings");
+    savePresetPanel.setTitle ("Save Preset");
+    savePresetPanel.confirmButton.setTitle ("Save");
+    savePresetPanel.textBox.setTitle ("Preset name");
+    removePresetPanel.setTitle ("Remove Preset");
+    removePresetPanel.confirmButton.setTitle ("Remove");
 }
 
 void VelderLegacyUpdatedEditor::setupPresetPanels()
@@ -126,6 +153,14 @@ void VelderLegacyUpdatedEditor::buildEditor()
 
 void VelderLegacyUpdatedEditor::addLegacyComponents()
 {
+    // The keyboard reaches the product's controls first, then the top bar.
+    auto focusOrder = 0;
+    for (auto* child : getChildren())
+        if (child->getExplicitFocusOrder() == 0)
+            child->setExplicitFocusOrder (++focusOrder);
+    aboutButton.setExplicitFocusOrder (++focusOrder);
+    settingsButton.setExplicitFocusOrder (++focusOrder);
+
     addAndMakeVisible (aboutButton);
     if (isStandalone)
         addAndMakeVisible (settingsButton);
@@ -145,29 +180,25 @@ void VelderLegacyUpdatedEditor::addLegacyComponents()
 void VelderLegacyUpdatedEditor::setLegacyLambdas()
 {
     veil.callbackOnMouseDown = [this] {
-        for (VelderPopupWindow* popup : { static_cast<VelderPopupWindow*> (&aboutWindow),
-                                          static_cast<VelderPopupWindow*> (&settingsWindow),
-                                          static_cast<VelderPopupWindow*> (&savePresetPanel),
-                                          static_cast<VelderPopupWindow*> (&removePresetPanel) })
-        {
-            if (popup->isVisible())
-            {
-                popup->setVisible (false);
-                popup->onWindowClose();
-            }
-        }
+        closeOpenPopups (false);
         onVeilClickedAdditional();
     };
 
-    aboutButton.onClick = [this] { openPopup (aboutWindow); };
-    aboutWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
-    aboutWindow.onWindowClose = [this] { veil.setVisible (false); };
+    aboutButton.onClick = [this] {
+        openingFromKeyboard = aboutButton.isKeyboardFocusVisible();
+        openPopup (aboutWindow);
+    };
+    aboutWindow.onWindowOpen = [this] { showVeilUnderPopup (aboutWindow); };
+    aboutWindow.onWindowClose = [this] { hideVeilAfter (aboutWindow, &aboutButton); };
 
     if (isStandalone)
     {
-        settingsButton.onClick = [this] { openSettings(); };
-        settingsWindow.onWindowOpen = [this] { showVeilUnderPopup(); };
-        settingsWindow.onWindowClose = [this] { veil.setVisible (false); };
+        settingsButton.onClick = [this] {
+            openingFromKeyboard = settingsButton.isKeyboardFocusVisible();
+            openSettings();
+        };
+        settingsWindow.onWindowOpen = [this] { showVeilUnderPopup (settingsWindow); };
+        settingsWindow.onWindowClose = [this] { hideVeilAfter (settingsWindow, &settingsButton); };
     }
 
     setOldPresetStateLambdas();
@@ -175,11 +206,11 @@ void VelderLegacyUpdatedEditor::setLegacyLambdas()
 
 void VelderLegacyUpdatedEditor::setOldPresetStateLambdas()
 {
-    savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
-    savePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
+    savePresetPanel.onWindowOpen = [this] { showVeilUnderPopup (savePresetPanel); };
+    savePresetPanel.onWindowClose = [this] { hideVeilAfter (savePresetPanel, nullptr); };
     savePresetPanel.confirmSave = [this] (juce::String name) { savePresetToFile (std::move (name)); };
-    removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup(); };
-    removePresetPanel.onWindowClose = [this] { veil.setVisible (false); };
+    removePresetPanel.onWindowOpen = [this] { showVeilUnderPopup (removePresetPanel); };
+    removePresetPanel.onWindowClose = [this] { hideVeilAfter (removePresetPanel, nullptr); };
     removePresetPanel.confirmRemove = [this] { removePresetFile(); };
 }
 
@@ -189,10 +220,103 @@ void VelderLegacyUpdatedEditor::openSettings()
         settingsWindow.openForStandaloneApp();
 }
 
-void VelderLegacyUpdatedEditor::showVeilUnderPopup()
+void VelderLegacyUpdatedEditor::showVeilUnderPopup (VelderPopupWindow& popup)
 {
     veil.setVisible (true);
     placeLegacyPopups();
+
+    // Opened from the keyboard: the keyboard goes on inside the popup.
+    if (std::exchange (openingFromKeyboard, false))
+        grabKeyboardFocusFromKeyboard (popup.quitButton);
+}
+
+bool VelderLegacyUpdatedEditor::closeOpenPopups (bool fromKeyboard)
+{
+    auto closedAny = false;
+    for (VelderPopupWindow* popup : { static_cast<VelderPopupWindow*> (&aboutWindow),
+                                      static_cast<VelderPopupWindow*> (&settingsWindow),
+                                      static_cast<VelderPopupWindow*> (&savePresetPanel),
+                                      static_cast<VelderPopupWindow*> (&removePresetPanel) })
+    {
+        if (popup->isVisible())
+        {
+            popup->closedFromKeyboard = fromKeyboard && popup->hasKeyboardFocus (true);
+            popup->setVisible (false);
+            popup->onWindowClose();
+            closedAny = true;
+        }
+    }
+    return closedAny;
+}
+
+void VelderLegacyUpdatedEditor::hideVeilAfter (VelderPopupWindow& popup, juce::Component* opener)
+{
+    veil.setVisible (false);
+
+    // Closed from the keyboard: the keyboard goes on at the button that opened the popup.
+    if (popup.closedFromKeyboard && opener != nullptr && opener->isShowing())
+        grabKeyboardFocusFromKeyboard (*opener);
+}
+
+bool VelderLegacyUpdatedEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+        return closeOpenPopups (true);
+
+    // Nothing inside has the focus yet (a host or the app window holds it): Tab enters.
+    const auto isTab = key.getKeyCode() == juce::KeyPress::tabKey && ! key.getModifiers().isAnyModifierKeyDown();
+    const auto isShiftTab = key == juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+    if ((isTab || isShiftTab) && ! hasKeyboardFocus (true) && isShowing())
+    {
+        if (auto traverser = createKeyboardFocusTraverser())
+        {
+            const auto all = traverser->getAllComponents (this);
+            if (! all.empty())
+            {
+                grabKeyboardFocusFromKeyboard (isTab ? *all.front() : *all.back());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool VelderLegacyUpdatedEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // Keys that nothing inside the editor has taken, on their way out of its window.
+    return keyPressed (key);
+}
+
+void VelderLegacyUpdatedEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+    auto* topLevel = getTopLevelComponent();
+    watchKeysOf (topLevel != this ? topLevel : nullptr);
+}
+
+void VelderLegacyUpdatedEditor::watchKeysOf (juce::Component* topLevel)
+{
+    if (watchedTopLevel == topLevel)
+        return;
+    if (watchedTopLevel != nullptr)
+        watchedTopLevel->removeKeyListener (this);
+    watchedTopLevel = topLevel;
+    if (topLevel != nullptr)
+        topLevel->addKeyListener (this);
+}
+
+bool VelderLegacyUpdatedEditor::showHostMenuForParameter (const juce::AudioProcessorParameter& parameter, juce::Point<int> position)
+{
+    auto* context = getHostContext();
+    if (context == nullptr)
+        return false;
+
+    auto menu = context->getContextMenuForParameter (&parameter);
+    if (menu == nullptr)
+        return false;
+
+    menu->showNativeMenu (position);
+    return true;
 }
 
 void VelderLegacyUpdatedEditor::resized()

@@ -16,10 +16,11 @@
     below in their fixed order. Every resize keeps height = aspectRatio x width within
     95 % of the primary display and writes the size back into the processor. */
 class VelderLegacyUpdatedEditor : public juce::AudioProcessorEditor
+    , private juce::KeyListener
 {
 public:
     VelderLegacyUpdatedEditor (VelderLegacyUpdatedProcessor& processor, juce::AudioProcessorValueTreeState& state);
-    ~VelderLegacyUpdatedEditor() override = default;
+    ~VelderLegacyUpdatedEditor() override;
 
     virtual void setupSections() {}
     virtual void addSections() {}
@@ -37,6 +38,19 @@ public:
     virtual void removePresetFile() {}
 
     void resized() override;
+
+    /** Escape closes the open popups; Tab brings the focus into the editor when nothing in
+        it has the focus yet. Every other key goes on to the host. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    void parentHierarchyChanged() override;
+
+    /** Hides every open popup, each followed by its onWindowClose; true if one was open.
+        Closed from the keyboard, the keyboard goes back to the button that opened it. */
+    bool closeOpenPopups (bool fromKeyboard);
+
+    /** Opens the host's own menu for a parameter (automation, MIDI learn and the like) at a
+        point of the editor, where the host offers one; false where it offers none. */
+    bool showHostMenuForParameter (const juce::AudioProcessorParameter& parameter, juce::Point<int> position);
 
     void checkWrappersAndType();
     void setLegacyLambdas();
@@ -87,8 +101,15 @@ protected:
 
 private:
     void setupPresetPanels();
+    void setAccessibilityTexts();
     void addLegacyComponents();
-    void showVeilUnderPopup();
+    void showVeilUnderPopup (VelderPopupWindow& popup);
+    void hideVeilAfter (VelderPopupWindow& popup, juce::Component* opener);
+    void watchKeysOf (juce::Component* topLevel);
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+    juce::Component::SafePointer<juce::Component> watchedTopLevel;
+    bool openingFromKeyboard = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderLegacyUpdatedEditor)
 };

@@ -4,6 +4,7 @@ PresetPopupPanel::PresetPopupPanel (bool withTextBox)
     : hasTextBox (withTextBox)
 {
     cancelButton.onClick = [this] { close(); };
+    cancelButton.setTitle ("Cancel");
 
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (cancelButton);

@@ -16,3 +16,8 @@ void VelderBackgroundVeil::paint (juce::Graphics& g)
     else
         g.fillRect (bounds);
 }
+
+std::unique_ptr<juce::AccessibilityHandler> VelderBackgroundVeil::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::ignored);
+}

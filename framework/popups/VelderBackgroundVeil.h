@@ -15,6 +15,9 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
 
+    /** Screen readers skip it: the popup's own close button and Escape do its job. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     std::function<void()> callbackOnMouseDown = [] {};
     bool roundedCorners = false;
     float cornerRadiusFactor = 0.0f;

@@ -3,12 +3,15 @@
 VelderPopupWindow::VelderPopupWindow()
 {
     quitButton.setName ("quit");
+    quitButton.setTitle ("Close");
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     quitButton.onClick = [this] { close(); };
     addAndMakeVisible (quitButton);
 }
 
 void VelderPopupWindow::close()
 {
+    closedFromKeyboard = KeyboardFocusIndicator::isKeyboardFocusVisibleIn (*this);
     setVisible (false);
     onWindowClose();
 }
@@ -38,4 +41,9 @@ void VelderPopupWindow::paint (juce::Graphics& g)
 {
     g.setColour (useCustomBackgroundColour ? customBackgroundColour : colours->background3);
     g.fillRoundedRectangle (localFloatBounds, cornerRadius);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VelderPopupWindow::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow);
 }

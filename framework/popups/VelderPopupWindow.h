@@ -9,7 +9,8 @@
 
 /** A panel drawn inside the editor over the veil. A popup is open exactly while it is
     visible; the editor creates it once and only shows and hides it. Subclasses lay out
-    their children in placeComponents(), which runs on every resize. */
+    their children in placeComponents(), which runs on every resize. Tab keeps to the
+    popup's own controls while the focus is in it. */
 class VelderPopupWindow : public FloatPrecisionComponent
 {
 public:
@@ -19,8 +20,15 @@ public:
     /** Hides the popup and tells its owner, as the quit button and the veil do. */
     void close();
 
+    /** Set when the popup closes: whether the keyboard was at work in it, so that its owner
+        can hand the keyboard back to whatever opened it. */
+    bool closedFromKeyboard = false;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    /** A dialog to screen readers, titled with the component title its owner sets. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     virtual void addComponents() {}
     virtual void placeComponents() {}

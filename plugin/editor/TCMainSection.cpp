@@ -27,9 +27,61 @@ void TCMainSection::addComponents()
     addAndConnectSlider (trebleAttachment, trebleKnob, TREBLE_ID);
 }
 
+void TCMainSection::addComponentsOnTop()
+{
+    addChildComponent (valueReadout);
+    for (auto* knob : { &trebleKnob, &bassKnob, &volumeKnob })
+        valueReadout.follow (*knob);
+}
+
+void TCMainSection::setAccessibilityTexts()
+{
+    struct KnobText
+    {
+        TCSlider& knob;
+        const char* title;
+        const char* description;
+        const char* unit;
+    };
+    const KnobText knobs[] = {
+        { trebleKnob, TREBLE_NAME, "High shelf at 700 Hz, -12 to +12 dB", " dB" },
+        { bassKnob, BASS_NAME, "Low shelf at 700 Hz, -12 to +12 dB", " dB" },
+        { volumeKnob, VOLUME_NAME, "Drive of the preamp, -12 to +12", "" },
+    };
+
+    auto focusOrder = 0;
+    for (const auto& k : knobs)
+    {
+        k.knob.setTitle (k.title);
+        k.knob.setDescription (k.description);
+        k.knob.setExplicitFocusOrder (++focusOrder);
+
+        // The parameter's own text (the attachment's), signed and with its unit.
+        k.knob.textFromValueFunction = [parameterText = k.knob.textFromValueFunction] (double value) {
+            auto text = parameterText != nullptr ? parameterText (value) : juce::String (value, 1);
+            if (text.getDoubleValue() > 0.0 && ! text.startsWithChar ('+'))
+                text = "+" + text;
+            return text;
+        };
+        k.knob.setTextValueSuffix (k.unit);
+    }
+
+    onButton.setTitle ("Footswitch");
+    onButton.setDescription ("Switches the pedal on or off");
+    onButton.setExplicitFocusOrder (++focusOrder);
+
+    // The footswitch tells its state; the lamp beside it adds nothing to hear.
+    onLed.setAccessible (false);
+}
+
 void TCMainSection::setLambdas()
 {
     onButton.onClick = [this] { refreshUI(); };
+
+    showHostMenuOnRightClick (onButton, ON_ID);
+    showHostMenuOnRightClick (trebleKnob, TREBLE_ID);
+    showHostMenuOnRightClick (bassKnob, BASS_ID);
+    showHostMenuOnRightClick (volumeKnob, VOLUME_ID);
 }
 
 void TCMainSection::refreshUI()

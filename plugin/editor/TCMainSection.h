@@ -1,13 +1,15 @@
 #pragma once
 
 #include "framework/gui/VelderEditorSection.h"
+#include "framework/gui/VelderValueReadout.h"
 #include "plugin/editor/OnLed.h"
 #include "plugin/editor/SilverSwitch.h"
 #include "plugin/editor/TCSlider.h"
 
 /** The pedal: its face picture, three knobs in a column on the left (treble, bass,
     volume), the footswitch near the bottom and the LED beside it. Everything is placed
-    in proportion to the section's size. */
+    in proportion to the section's size. A readout beside a knob shows its value while it
+    is turned or hovered; right-clicks open the host's menu for the parameter. */
 class TCMainSection : public VelderEditorSection
 {
 public:
@@ -19,6 +21,8 @@ public:
     void addComponents() override;
     void placeComponents() override;
     void setLambdas() override;
+    void addComponentsOnTop() override;
+    void setAccessibilityTexts() override;
 
     juce::Image pedalImage;
     OnLed onLed;
@@ -30,6 +34,7 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> volumeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> bassAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> trebleAttachment;
+    VelderValueReadout valueReadout;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TCMainSection)

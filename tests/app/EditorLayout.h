@@ -35,6 +35,14 @@ struct EditorLayout
     juce::Rectangle<float> bassKnob() const { return knob (0.333f); }
     juce::Rectangle<float> volumeKnob() const { return knob (0.528f); }
 
+    /** The value readout beside a knob: below its name, clear of the knob. */
+    juce::Rectangle<float> valueReadout (juce::Rectangle<float> knob) const
+    {
+        const auto size = knob.getWidth();
+        const auto centre = knob.getCentre();
+        return { centre.x + 0.57f * size, centre.y + 0.22f * size, 0.75f * size, 0.2f * size };
+    }
+
     float topBarButtonHeight() const { return 0.95f * 0.032f * height; }
     juce::Rectangle<float> aboutButton() const
     {

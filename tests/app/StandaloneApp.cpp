@@ -142,6 +142,39 @@ void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
     dragOnScreen (onScreen (from), onScreen (to));
 }
 
+void StandaloneApp::pressAndMove (juce::Point<float> from, juce::Point<float> to)
+{
+    const auto start = onScreen (from);
+    xdotool ({ "mousemove", "--sync", std::to_string (start.x), std::to_string (start.y), "sleep", "0.05", "mousedown", "1" });
+    moveHeld (from, to);
+}
+
+void StandaloneApp::moveHeld (juce::Point<float> from, juce::Point<float> to)
+{
+    const auto start = onScreen (from).toFloat();
+    const auto end = onScreen (to).toFloat();
+    std::vector<std::string> steps;
+    constexpr int stepCount = 8;
+    for (int step = 1; step <= stepCount; ++step)
+    {
+        const auto point = start + (end - start) * (static_cast<float> (step) / stepCount);
+        steps.insert (steps.end(), { "sleep", "0.02", "mousemove", "--sync", number (point.x), number (point.y) });
+    }
+    xdotool (steps);
+}
+
+void StandaloneApp::releaseButton()
+{
+    xdotool ({ "sleep", "0.05", "mouseup", "1" });
+}
+
+void StandaloneApp::pressKeys (const std::vector<std::string>& keys)
+{
+    std::vector<std::string> command { "windowfocus", "--sync", windowId, "key", "--delay", "80" };
+    command.insert (command.end(), keys.begin(), keys.end());
+    xdotool (command);
+}
+
 std::optional<int> StandaloneApp::signalAndWait (int signalNumber, int timeoutMs)
 {
     return app != nullptr ? app->signalAndWait (signalNumber, timeoutMs) : std::nullopt;

@@ -56,6 +56,15 @@ public:
     /** The same between two points of the screen. */
     void dragOnScreen (juce::Point<int> from, juce::Point<int> to);
 
+    /** Presses at one editor point and moves in steps to another, still holding the button;
+        moveHeld goes on from there, releaseButton lets go. */
+    void pressAndMove (juce::Point<float> from, juce::Point<float> to);
+    void moveHeld (juce::Point<float> from, juce::Point<float> to);
+    void releaseButton();
+
+    /** Types keys (xdotool names: "Tab", "Up", "Escape") into the app's window. */
+    void pressKeys (const std::vector<std::string>& keys);
+
     /** JUCE's frame around the window's content, in screen pixels at the desktop scale. */
     int frameWidth() const { return windowBorder * setup.desktopScale; }
 

@@ -1,3 +1,6 @@
+#include "plugin/ParameterIDs.h"
+#include "plugin/TCProcessor.h"
+#include "plugin/editor/TCEditor.h"
 #include "tests/app/EditorLayout.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/StandaloneApp.h"
@@ -10,6 +13,14 @@ using PixelChecks::changedShare;
 using PixelChecks::isMostlyRed;
 using PixelChecks::looksTheSame;
 using PixelChecks::meanBrightness;
+
+/** Brightness of the brightest pixel in the area, 0 to 1. */
+double brightestIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double brightest = 0.0;
+    PixelChecks::forEachPixelPair (image, image, area, [&] (auto p, auto) { brightest = std::max (brightest, static_cast<double> (p.getPerceivedBrightness())); });
+    return brightest;
+}
 
 juce::String currentTestName()
 {
@@ -127,6 +138,101 @@ INSTANTIATE_TEST_SUITE_P (Knobs, KnobDragTest,
                                              KnobDrag { "bassDown", &EditorLayout::bassKnob, -60.0f },
                                              KnobDrag { "volumeUp", &EditorLayout::volumeKnob, 90.0f }),
                           [] (const auto& test) { return std::string (test.param.name); });
+
+/** The treble readout as an editor of this size draws it for a value, in editor
+    coordinates: the editor is built in this process, on the display the test run has. */
+juce::Image renderedTrebleReadout (juce::Rectangle<int> editorSize, juce::Rectangle<int> area, float value)
+{
+    TCProcessor processor;
+    std::unique_ptr<TCEditor> editor (dynamic_cast<TCEditor*> (processor.createEditor()));
+    editor->setSize (editorSize.getWidth(), editorSize.getHeight());
+    auto* treble = processor.valueTreeState.getParameter (TREBLE_ID);
+    treble->setValueNotifyingHost (treble->convertTo0to1 (value));
+    const juce::Slider::ScopedDragNotification drag (editor->mainSection.trebleKnob);
+    return editor->createComponentSnapshot (area);
+}
+
+/** Mean difference of the colour channels of two pictures of one size, 0 to 255. */
+double meanDifference (const juce::Image& a, const juce::Image& b)
+{
+    double sum = 0.0;
+    const auto count = PixelChecks::forEachPixelPair (a, b, a.getBounds(), [&] (auto p, auto q) { sum += PixelChecks::channelDifference (p, q); });
+    return count > 0 ? sum / count : 255.0;
+}
+
+// While a knob is dragged its value shows beside it, in light text on a dark box, and
+// follows the knob; nothing else moves, and the box goes when the button is let go.
+TEST_F (StandaloneAppTest, ValueReadoutFollowsADragAndGoesOnRelease)
+{
+    const auto pedal = layout();
+    const auto knob = pedal.trebleKnob();
+    const auto readout = inShot (pedal.valueReadout (knob));
+    const auto grip = knob.getCentre();
+
+    app.pressAndMove (grip, grip.translated (0.0f, -30.0f));
+    const auto dragging = shot ("dragging", [&] (const auto& image) { return changedShare (before, image, readout) > 0.1; });
+
+    EXPECT_GT (changedShare (before, dragging, readout), 0.1) << "no readout";
+
+    // 30 pixels up from 0.8 over 250 pixels for the range: 3.68, "+3.7 dB". Of the texts
+    // near it, that one is what the app draws.
+    const auto drawn = dragging.getClippedImage (readout);
+    const auto inEditor = readout - app.editorArea().getPosition();
+    auto closest = 0.0f;
+    auto closestDifference = 255.0;
+    for (const auto value : { 3.5f, 3.6f, 3.7f, 3.8f, 3.9f })
+    {
+        const auto difference = meanDifference (drawn, renderedTrebleReadout (app.editorArea(), inEditor, value));
+        if (difference < closestDifference)
+        {
+            closest = value;
+            closestDifference = difference;
+        }
+    }
+    EXPECT_FLOAT_EQ (closest, 3.7f) << "the readout does not show +3.7 dB";
+    EXPECT_LT (closestDifference, 3.0) << "the readout is not drawn as the editor draws it";
+    EXPECT_GT (brightestIn (dragging, readout), 0.85) << "no light text";
+    EXPECT_LT (meanBrightness (dragging, readout), 0.45) << "no dark box";
+    for (auto other : { pedal.bassKnob(), pedal.volumeKnob(), pedal.led(), pedal.footswitch(), pedal.aboutButton() })
+        EXPECT_TRUE (looksTheSame (before, dragging, inShot (other))) << "something else changed";
+
+    app.moveHeld (grip.translated (0.0f, -30.0f), grip.translated (0.0f, 60.0f));
+    const auto further = shot ("further", [&] (const auto& image) { return changedShare (dragging, image, readout) > 0.02; });
+    EXPECT_GT (changedShare (dragging, further, readout), 0.02) << "the value shown did not follow the knob";
+
+    app.releaseButton();
+    app.parkPointer();
+    const auto released = shot ("released", [&] (const auto& image) { return looksTheSame (before, image, readout); });
+    EXPECT_TRUE (looksTheSame (before, released, readout)) << "the readout stayed";
+    EXPECT_GT (changedShare (before, released, inShot (knob)), 0.01) << "the knob did not stay turned";
+}
+
+// Tab shows a focus ring on the treble knob and nowhere else; arrows turn it; the About
+// window opens from the keyboard and Escape closes it.
+TEST_F (StandaloneAppTest, KeyboardReachesTheKnobsAndThePopups)
+{
+    const auto pedal = layout();
+    const auto treble = inShot (pedal.trebleKnob().expanded (2.0f));
+
+    app.pressKeys ({ "Tab" });
+    const auto focused = shot ("focused", [&] (const auto& image) { return changedShare (before, image, treble) > 0.005; });
+    EXPECT_GT (changedShare (before, focused, treble), 0.005) << "no focus ring";
+    EXPECT_TRUE (looksTheSame (before, focused, { 0, 0, focused.getWidth(), treble.getY() - 1 })) << "something above the knob changed";
+    EXPECT_TRUE (looksTheSame (before, focused, { 0, treble.getBottom() + 1, focused.getWidth(), focused.getHeight() })) << "something below the knob changed";
+
+    app.pressKeys ({ "Page_Up" });
+    const auto turned = shot ("turned", [&] (const auto& image) { return changedShare (focused, image, inShot (pedal.valueReadout (pedal.trebleKnob()))) > 0.1; });
+    EXPECT_GT (changedShare (focused, turned, inShot (pedal.valueReadout (pedal.trebleKnob()))), 0.1) << "no value shown for the key turn";
+
+    const auto popup = inShot (pedal.aboutPopup());
+    app.pressKeys ({ "Tab", "Tab", "Tab", "Tab", "Return" });
+    const auto open = shot ("about-open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
+    EXPECT_GT (changedShare (before, open, popup), 0.5) << "the About window did not open";
+
+    app.pressKeys ({ "Escape" });
+    const auto closed = shot ("about-closed", [&] (const auto& image) { return changedShare (before, image, popup) < 0.1; });
+    EXPECT_LT (changedShare (before, closed, popup), 0.1) << "Escape did not close the About window";
+}
 
 /** Black at 178 of 255 over the editor keeps 77 of every 255 of its brightness. */
 void expectVeiled (const juce::Image& plain, const juce::Image& veiled, juce::Rectangle<int> area)

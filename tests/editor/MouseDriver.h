@@ -57,6 +57,13 @@ public:
         pause();
     }
 
+    void wheel (juce::Point<float> at, float deltaY)
+    {
+        time += 20;
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
+    }
+
     /** Lets enough time pass that the next press does not count as a double-click. */
     void pause() { time += 2000; }
 
@@ -64,6 +71,8 @@ private:
     void send (juce::Point<float> at, juce::ModifierKeys buttons)
     {
         time += 20;
+        // JUCE reads the keyboard's modifiers from what the windowing system last told it.
+        juce::ModifierKeys::currentModifiers = buttons.withoutMouseButtons();
         auto* peer = window.getPeer();
         jassert (peer != nullptr);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,

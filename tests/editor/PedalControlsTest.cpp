@@ -1,9 +1,5 @@
-#include "plugin/ParameterIDs.h"
-#include "plugin/TCProcessor.h"
 #include "plugin/editor/AssetImages.h"
-#include "plugin/editor/TCEditor.h"
-#include "tests/editor/EditorTestSupport.h"
-#include "tests/editor/MouseDriver.h"
+#include "tests/editor/PedalFixture.h"
 #include "tests/popups/PopupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,23 +26,6 @@ TEST_P (KnobFrame, EachOfTheFramesCoversAnEqualShareOfTheRange)
 INSTANTIATE_TEST_SUITE_P (Cases, KnobFrame, ::testing::Values (FrameCase { 0.0, 0.0, 1.0, 0 }, FrameCase { 0.5, 0.0, 1.0, 50 }, FrameCase { 0.999, 0.0, 1.0, 100 }, FrameCase { 1.0, 0.0, 1.0, 100 }, FrameCase { 0.0, -12.0, 12.0, 50 }, FrameCase { -12.0, -12.0, 12.0, 0 }, FrameCase { 12.0, -12.0, 12.0, 100 }, FrameCase { -4.2, -12.0, 12.0, 32 },
                                                                // Outside the range or on an empty one the strip is never indexed past its ends.
                                                                FrameCase { -13.0, -12.0, 12.0, 0 }, FrameCase { 1.0e9, -12.0, 12.0, 100 }, FrameCase { 3.0, 3.0, 3.0, 0 }));
-
-/** An editor on a processor, shown in its own window so it can be clicked. */
-struct PedalFixture : ::testing::Test
-{
-    ScopedUserArea area { { 0, 0, 1920, 1200 } };
-    TCProcessor processor;
-    std::unique_ptr<TCEditor> editor { dynamic_cast<TCEditor*> (processor.createEditor()) };
-    TCMainSection& pedal = editor->mainSection;
-    MouseDriver mouse { *editor };
-
-    juce::RangedAudioParameter& parameter (const char* id) { return *processor.valueTreeState.getParameter (id); }
-    float plain (const char* id) { return processor.valueTreeState.getRawParameterValue (id)->load(); }
-    void setPlain (const char* id, float value)
-    {
-        parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (value));
-    }
-};
 
 // The frame shown is the strip's frame for the value, whichever way the value arrives.
 TEST_F (PedalFixture, KnobShowsTheStripFrameForItsParameter)
