@@ -81,9 +81,9 @@ bool StandaloneApp::start()
     if (setup.desktopScale != 1)
         server->setDesktopScale (setup.desktopScale);
 
-    app = std::make_unique<ChildProgram> (std::vector<std::string> { CORVANE_STANDALONE_APP },
-                                          std::vector<std::string> { "DISPLAY=" + server->displayName(),
-                                                                     "HOME=" + home.getFullPathName().toStdString() },
+    auto appEnvironment = environment;
+    appEnvironment.insert (appEnvironment.end(), { "DISPLAY=" + server->displayName(), "HOME=" + home.getFullPathName().toStdString() });
+    app = std::make_unique<ChildProgram> (std::vector<std::string> { CORVANE_STANDALONE_APP }, appEnvironment,
                                           log.getFullPathName().toStdString());
 
     const auto found = runCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string ("^") + windowTitle + "$" },

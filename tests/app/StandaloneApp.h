@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 /** The built stand-alone application on a private X screen, played with real pointer
     events (xdotool, through the X test extension) and seen through screen captures. Its
@@ -35,6 +37,9 @@ public:
 
     /** Starts the app and waits until its window is mapped and painted. */
     bool start();
+
+    /** Further "NAME=value" entries for the app's environment, set before start(). */
+    std::vector<std::string> environment;
 
     /** The app window's area on the screen as of the last settled capture: it changes only
         through what the test does, and every step ends with such a capture. */
