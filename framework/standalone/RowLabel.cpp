@@ -24,12 +24,19 @@ juce::Font fontForRows (const juce::Font& font, float width)
     const auto room = width - static_cast<float> (plain.getBorderSize().getLeftAndRight());
     auto widest = 0.0f;
     for (const auto& text : texts)
-        widest = juce::jmax (widest, juce::Font::getDefaultMinimumHorizontalScaleFactor() * FontCompat::stringWidth (font, text));
+        widest = juce::jmax (widest, FontCompat::stringWidth (font, text));
 
     if (room <= 0.0f || widest <= room)
         return font;
 
-    // A little under the exact fit, as glyph positions are rounded when drawn.
-    return font.withHeight (0.97f * font.getHeight() * room / widest);
+    // Every label narrowed alike (JUCE would narrow only the long ones), down to JUCE's
+    // narrowest; below that the text gets smaller. A little under the exact fit, as glyph
+    // positions are rounded when drawn.
+    const auto narrowest = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const auto scale = 0.97f * room / widest;
+    if (scale >= narrowest)
+        return font.withHorizontalScale (scale);
+
+    return font.withHeight (font.getHeight() * scale / narrowest).withHorizontalScale (narrowest);
 }
 } // namespace RowLabel

@@ -86,8 +86,8 @@ bool VelderDeviceReconnector::hasStoppedDelivering (juce::AudioIODevice& device)
     }
 
     const auto blockMs = device.getCurrentSampleRate() > 0.0
-                             ? 1000.0 * device.getCurrentBufferSizeSamples() / device.getCurrentSampleRate()
-                             : 0.0;
+        ? 1000.0 * device.getCurrentBufferSizeSamples() / device.getCurrentSampleRate()
+        : 0.0;
     const auto silent = now - lastBlockTime > juce::jmax (silenceLimitMs, 8.0 * blockMs);
 
     // JACK closes a device whose server went away; ALSA's thread just ends on a write error.

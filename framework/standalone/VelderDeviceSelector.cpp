@@ -127,6 +127,11 @@ void VelderDeviceSelector::updateDeviceType()
         audioDeviceSettingsComp.reset();
         deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
         updateAllControls(); // needed in case the type hasn't actually changed
+
+        // The closed menu can stay on screen in the gaps between the rows, where no new
+        // control paints over it: JUCE's X11 peer does not always repaint what the menu's
+        // window uncovers.
+        repaint();
     }
 }
 

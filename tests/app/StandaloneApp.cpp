@@ -137,6 +137,12 @@ void StandaloneApp::click (juce::Point<float> editorPoint)
                "sleep", "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1" });
 }
 
+void StandaloneApp::chooseMenuItem (juce::Point<float> editorPoint)
+{
+    const auto point = onScreen (editorPoint);
+    xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y), "sleep", "0.3", "click", "1" });
+}
+
 void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)
 {
     dragOnScreen (onScreen (from), onScreen (to));

@@ -55,6 +55,10 @@ public:
 
     void click (juce::Point<float> editorPoint);
 
+    /** Picks the item at an editor point of an open pop-up menu: JUCE's menus take a click
+        after the pointer has rested on the item, and miss one whose press is held briefly. */
+    void chooseMenuItem (juce::Point<float> editorPoint);
+
     /** Presses at one editor point, moves in steps to another and releases there. */
     void drag (juce::Point<float> from, juce::Point<float> to);
 

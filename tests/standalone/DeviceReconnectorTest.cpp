@@ -221,8 +221,7 @@ TEST_F (DeviceReconnector, ItsAudioCallbackNeitherLocksNorAllocates)
     for (int channel = 0; channel < 2; ++channel)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, 512);
     corvane::test::RealtimeGuard guard;
-    static_cast<juce::AudioIODeviceCallback&> (reconnector).audioDeviceIOCallbackWithContext (
-        nullptr, 0, buffer.getArrayOfWritePointers(), 2, 512, {});
+    static_cast<juce::AudioIODeviceCallback&> (reconnector).audioDeviceIOCallbackWithContext (nullptr, 0, buffer.getArrayOfWritePointers(), 2, 512, {});
     if (corvane::test::RealtimeGuard::isActive())
     {
         EXPECT_EQ (guard.heapCalls(), 0u) << guard.firstViolation();

@@ -160,23 +160,26 @@ TEST_F (SettingsWindowTest, RowLabelsShareOneSizeAndShowTheirWholeText)
     collect (*window.deviceSelector);
     ASSERT_GE (labels.size(), 9u); // mute, type, input, output, two channel lists, rate, buffer, MIDI in and out
 
-    const auto height = window.muteLabel.getFont().getHeight();
+    const auto font = window.muteLabel.getFont();
     auto fullest = 0.0f;
     for (auto* label : labels)
     {
         SCOPED_TRACE (label->getText().toStdString());
-        EXPECT_FLOAT_EQ (label->getFont().getHeight(), height);
+        EXPECT_EQ (label->getFont(), font);
+        // Fits as it is: JUCE narrows no label further on its own.
         const auto room = static_cast<float> (label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth());
-        const auto narrowest = juce::Font::getDefaultMinimumHorizontalScaleFactor() * FontCompat::stringWidth (label->getFont(), label->getText());
-        EXPECT_LE (narrowest, room);
-        fullest = juce::jmax (fullest, narrowest / room);
+        const auto textWidth = FontCompat::stringWidth (label->getFont(), label->getText());
+        EXPECT_LE (textWidth, room);
+        fullest = juce::jmax (fullest, textWidth / room);
     }
 
-    // As large as the rows allow: the text height of the panel's rows, or the longest text
-    // fills its box.
+    // As large as the rows allow: the text height of the panel's rows at full width, or the
+    // longest text fills its box.
     const auto textHeight = window.deviceSelector->audioDeviceSettingsComp->textHeightInUse;
-    EXPECT_TRUE (juce::approximatelyEqual (height, textHeight) || fullest > 0.95f) << height << " " << fullest;
-    EXPECT_GT (height, 0.6f * textHeight) << "shrunk out of proportion";
+    const auto untouched = juce::approximatelyEqual (font.getHeight(), textHeight) && juce::approximatelyEqual (font.getHorizontalScale(), 1.0f);
+    EXPECT_TRUE (untouched || fullest > 0.95f) << font.getHeight() << " " << fullest;
+    EXPECT_GE (font.getHorizontalScale(), juce::Font::getDefaultMinimumHorizontalScaleFactor());
+    EXPECT_GT (font.getHeight(), 0.6f * textHeight) << "shrunk out of proportion";
 }
 
 TEST_F (SettingsWindowTest, ScaleComesFromTheParentsShorterSide)
