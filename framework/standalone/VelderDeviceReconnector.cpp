@@ -125,7 +125,8 @@ void VelderDeviceReconnector::reopenIfBack()
     if (type == nullptr)
         return;
 
-    // The manager lists devices as it scanned them when they were there; look again.
+    // The manager lists devices as it scanned them when they were there; look again. JUCE's
+    // ALSA type keeps its first list for good, so there only the attempt to open tells.
     type->scanForDevices();
     const auto& wanted = lostSetup->setup;
     const auto listed = [type] (const juce::String& name, bool isInput) {

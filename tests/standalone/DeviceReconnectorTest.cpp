@@ -1,6 +1,6 @@
 // The stand-alone app's audio device going away and coming back: an interface that is
-// unplugged stops delivering blocks while JUCE still calls it open and playing, as ALSA's
-// devices do. (A JACK server that stops is played in the app tests.)
+// unplugged stops delivering blocks while JUCE still calls it open and playing and still
+// lists it, as ALSA's devices do. (A JACK server that stops is played in the app tests.)
 #include "framework/standalone/VelderDeviceReconnector.h"
 #include "tests/standalone/MessagePump.h"
 #include "tests/support/RealtimeGuard.h"
@@ -13,7 +13,8 @@
 namespace
 {
 /** One output device that runs its callback on a thread of its own while it is plugged
-    in. Its type lists the device as it was at the last scan. */
+    in. Like JUCE's ALSA type, it lists what it found at its first scan for good, so an
+    unplugged device stays listed and only fails to open. */
 class PluggableDeviceType : public juce::AudioIODeviceType
 {
 public:
@@ -22,8 +23,9 @@ public:
     PluggableDeviceType() : AudioIODeviceType ("USB") {}
 
     std::atomic<bool> pluggedIn { true };
+    int failedOpens = 0;
 
-    void scanForDevices() override { names = pluggedIn ? juce::StringArray { deviceName } : juce::StringArray(); }
+    void scanForDevices() override { names = { deviceName }; }
     juce::StringArray getDeviceNames (bool wantInputNames) const override { return wantInputNames ? juce::StringArray() : names; }
     int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
@@ -34,7 +36,14 @@ public:
 
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String&) override
     {
-        return names.contains (outputName) && pluggedIn ? new Device (*this) : nullptr;
+        if (! names.contains (outputName))
+            return nullptr;
+        if (! pluggedIn)
+        {
+            ++failedOpens;
+            return nullptr;
+        }
+        return new Device (*this);
     }
 
 private:
@@ -188,6 +197,7 @@ TEST_F (DeviceReconnector, ClosesASilentDeviceAndReopensTheSameSetUpWhenItIsBack
     unplug();
     pumpMessages (3 * VelderDeviceReconnector::checkIntervalMs);
     EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr) << "reopened while unplugged";
+    EXPECT_GE (type->failedOpens, 2) << "it stopped trying after a failed open";
 
     type->pluggedIn = true;
     ASSERT_TRUE (pumpUntil ([&] { return manager.getCurrentAudioDevice() != nullptr; }, 3 * VelderDeviceReconnector::checkIntervalMs))
