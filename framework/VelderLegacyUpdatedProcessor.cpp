@@ -28,6 +28,19 @@ const juce::String VelderLegacyUpdatedProcessor::getProgramName (int)
     return wrapperType == wrapperType_VST3 ? "Default" : juce::String();
 }
 
+void VelderLegacyUpdatedProcessor::setCurrentProgram (int index)
+{
+    // JUCE's LV2 wrapper calls this only when the user picks the preset it lists for the
+    // program. AU and VST hosts also call it after restoring a project, where resetting
+    // would throw the project's settings away; with one program there is nothing to change
+    // to there. The editor keeps its size: the preset is about the sound.
+    if (index != 0 || wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+}
+
 bool VelderLegacyUpdatedProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto ins = layouts.getMainInputChannels();

@@ -7,9 +7,10 @@
 #include <atomic>
 
 /** Base of the maker's plug-in processors: fixed "Input"/"Output" buses with up to two
-    channels a side, MIDI declared in and out, a single unnamed program, the editor's last
-    size, the sample rate, block size and channel count it was prepared for (VelderSpec) and
-    the main buffer that the stage processes. */
+    channels a side, MIDI declared in and out, a single unnamed program (the default
+    settings, which LV2 hosts list as a preset), the editor's last size, the sample rate,
+    block size and channel count it was prepared for (VelderSpec) and the main buffer that
+    the stage processes. */
 class VelderLegacyUpdatedProcessor : public juce::AudioProcessor
     , public juce::AudioProcessorValueTreeState::Listener
 {
@@ -26,7 +27,9 @@ public:
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
+    /** Program 0 holds the default settings: choosing it sets every parameter to its
+        default. Only under LV2 (see the definition for why). */
+    void setCurrentProgram (int index) override;
     const juce::String getProgramName (int) override;
     void changeProgramName (int, const juce::String&) override {}
 

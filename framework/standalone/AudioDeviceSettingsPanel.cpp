@@ -68,7 +68,7 @@ void AudioDeviceSettingsPanel::resized()
     // Ten rows with five gaps between them; where the panel is too short for them (the
     // device-type row above takes its share when JACK is offered), rows and texts shrink
     // together instead of overlapping, keeping gaps of a fifth of a row.
-    const auto rowH = rowHeightInUse = juce::jmin (selector->rowHeight, h / 11.0f);
+    const auto rowH = rowHeightInUse = rowHeightFor (h, selector->rowHeight);
     const auto textH = textHeightInUse = selector->textHeight * rowH / selector->rowHeight;
     const auto controlX = selector->controlX;
     const auto labelX = selector->labelX;
@@ -79,12 +79,12 @@ void AudioDeviceSettingsPanel::resized()
 
     const auto font = fonts->regular.withHeight (textH);
 
-    // Labels hang from the middle of their row.
+    // Labels hang from the middle of their row, in the selector's one font for row labels.
     auto placeLabel = [&] (juce::Label* label, float top) {
         if (label != nullptr)
         {
             setIntBounds (label, labelX, top + 0.5f * rowH, labelW, textH);
-            RowLabel::setFontToFit (*label, font);
+            label->setFont (selector->rowLabelFont);
         }
     };
 

@@ -67,6 +67,9 @@ public:
         panel is too short for ten rows of them. */
     float rowHeightInUse = 0.0f, textHeightInUse = 0.0f;
 
+    /** The row height a panel this high uses with the selector's row height. */
+    static float rowHeightFor (float panelHeight, float selectorRowHeight) { return juce::jmin (selectorRowHeight, panelHeight / 11.0f); }
+
     // Public so that tests and the enclosing selector can reach the controls; each is
     // null while the device type or the channel limits leave it out.
     std::unique_ptr<juce::ComboBox> outputDeviceDropDown, inputDeviceDropDown, sampleRateDropDown, bufferSizeDropDown;

@@ -12,21 +12,31 @@ std::unique_ptr<juce::Label> make (juce::Component& owner, const juce::String& n
     return label;
 }
 
-void setFontToFit (juce::Label& label, const juce::Font& font)
+juce::Font fontForRows (const juce::Font& font, float width)
 {
-    const auto textWidth = FontCompat::stringWidth (font, label.getText());
-    const auto room = static_cast<float> (label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth());
-    const auto minimumScale = label.getMinimumHorizontalScale() > 0.0f ? label.getMinimumHorizontalScale()
-                                                                       : juce::Font::getDefaultMinimumHorizontalScaleFactor();
-    const auto narrowestWidth = minimumScale * textWidth;
+    // Every text a row label of the settings can show.
+    const juce::StringArray texts { TRANS ("Mute:"), TRANS ("Audio device type:"), TRANS ("Input:"), TRANS ("Output:"),
+                                    TRANS ("Device:"), TRANS ("Input channels:"), TRANS ("Output channels:"),
+                                    TRANS ("Sample rate:"), TRANS ("Audio buffer size:"), TRANS ("Active MIDI inputs:"),
+                                    TRANS ("MIDI Output:") };
 
-    if (room <= 0.0f || narrowestWidth <= room)
-    {
-        label.setFont (font);
-        return;
-    }
+    const juce::Label plain;
+    const auto room = width - static_cast<float> (plain.getBorderSize().getLeftAndRight());
+    auto widest = 0.0f;
+    for (const auto& text : texts)
+        widest = juce::jmax (widest, FontCompat::stringWidth (font, text));
 
-    // A little under the exact fit, as glyph positions are rounded when drawn.
-    label.setFont (font.withHeight (0.97f * font.getHeight() * room / narrowestWidth));
+    if (room <= 0.0f || widest <= room)
+        return font;
+
+    // Every label narrowed alike (JUCE would narrow only the long ones), down to JUCE's
+    // narrowest; below that the text gets smaller. A little under the exact fit, as glyph
+    // positions are rounded when drawn.
+    const auto narrowest = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const auto scale = 0.97f * room / widest;
+    if (scale >= narrowest)
+        return font.withHorizontalScale (scale);
+
+    return font.withHeight (font.getHeight() * scale / narrowest).withHorizontalScale (narrowest);
 }
 } // namespace RowLabel

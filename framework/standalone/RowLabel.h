@@ -8,8 +8,9 @@ namespace RowLabel
 /** Creates a visible label inside `owner`. */
 std::unique_ptr<juce::Label> make (juce::Component& owner, const juce::String& name, const juce::String& text);
 
-/** Gives the label `font`, lowered just enough that its text fits the label's box: JUCE
-    squeezes a long text only down to the label's minimum horizontal scale and cuts the
-    rest off with an ellipsis, and several of the device labels are wider than their box. */
-void setFontToFit (juce::Label& label, const juce::Font& font);
+/** The one font of every row label in the settings: `font`, narrowed and if need be
+    lowered just enough that the longest row text fits a label `width` wide. Several of the
+    device labels are wider than their box; JUCE would narrow only those, down to a limit,
+    and then cut them short with an ellipsis, leaving the rows in several sizes. */
+juce::Font fontForRows (const juce::Font& font, float width);
 } // namespace RowLabel

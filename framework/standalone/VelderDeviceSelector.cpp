@@ -77,7 +77,13 @@ void VelderDeviceSelector::resized()
     const auto w = localFloatBounds.getWidth();
     const auto h = localFloatBounds.getHeight();
     const auto c = 0.515f * w;
-    const auto font = fonts->regular.withHeight (textHeight);
+    const auto topSpace = deviceTypeDropDown != nullptr ? rowHeight + rowGap : 0.0f;
+    const auto bottomSpace = (midiOutputSelector != nullptr ? rowHeight + rowGap : 0.0f) + (midiInputsList != nullptr ? 3.0f * rowHeight + rowGap : 0.0f);
+    const auto panelHeight = h - topSpace - bottomSpace - rowGap;
+    const auto panelScale = audioDeviceSettingsComp != nullptr && rowHeight > 0.0f
+        ? AudioDeviceSettingsPanel::rowHeightFor (panelHeight, rowHeight) / rowHeight
+        : 1.0f;
+    rowLabelFont = RowLabel::fontForRows (fonts->regular.withHeight (panelScale * textHeight), labelWidth);
 
     auto placeRow = [&] (juce::Component* control, juce::Label* label, float top) {
         if (control != nullptr)
@@ -87,26 +93,17 @@ void VelderDeviceSelector::resized()
         {
             label->setBounds ((int) labelX, (int) (top + 0.5f * (rowHeight - textHeight)),
                               (int) labelWidth, (int) textHeight);
-            RowLabel::setFontToFit (*label, font);
+            label->setFont (rowLabelFont);
         }
     };
 
-    auto usedTop = 0.0f;
-    auto usedBottom = 0.0f;
-
     if (deviceTypeDropDown != nullptr)
-    {
         placeRow (deviceTypeDropDown.get(), deviceTypeDropDownLabel.get(), y);
-        usedTop += rowHeight + rowGap;
-    }
 
     const auto bottomRowTop = y + h - rowGap - rowHeight;
 
     if (midiOutputSelector != nullptr)
-    {
         placeRow (midiOutputSelector.get(), midiOutputLabel.get(), bottomRowTop);
-        usedBottom += rowHeight + rowGap;
-    }
 
     if (midiInputsList != nullptr)
     {
@@ -117,11 +114,10 @@ void VelderDeviceSelector::resized()
         midiInputsList->setBoundsFloat (controlX, top, c, 3.0f * rowHeight);
         midiInputsList->setOutlineThickness ((int) (0.021f * c));
         placeRow (nullptr, midiInputsLabel.get(), top);
-        usedBottom += 3.0f * rowHeight + rowGap;
     }
 
     if (audioDeviceSettingsComp != nullptr)
-        audioDeviceSettingsComp->setBoundsFloat (x, y + usedTop, w, h - usedTop - usedBottom - rowGap);
+        audioDeviceSettingsComp->setBoundsFloat (x, y + topSpace, w, panelHeight);
 }
 
 void VelderDeviceSelector::updateDeviceType()
@@ -131,6 +127,11 @@ void VelderDeviceSelector::updateDeviceType()
         audioDeviceSettingsComp.reset();
         deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
         updateAllControls(); // needed in case the type hasn't actually changed
+
+        // The closed menu can stay on screen in the gaps between the rows, where no new
+        // control paints over it: JUCE's X11 peer does not always repaint what the menu's
+        // window uncovers.
+        repaint();
     }
 }
 

@@ -57,6 +57,11 @@ public:
     float rowHeight = 24.0f, textHeight = 14.0f, labelWidth = 100.0f, rowGap = 6.0f;
     float controlX = 100.0f, labelX = 0.0f;
 
+    /** The font of every row label, its own and its panel's, set by resized(): the text
+        height, lowered with the panel's rows where those shrink, and so that the longest
+        row text fits the label width. */
+    juce::Font rowLabelFont;
+
     /** JUCE's row height for the same selector; the layout above does not use it. */
     int itemHeight = 24;
 

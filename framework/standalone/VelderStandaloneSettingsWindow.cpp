@@ -1,5 +1,6 @@
 #include "framework/standalone/VelderStandaloneSettingsWindow.h"
 
+#include "framework/standalone/RowLabel.h"
 #include "framework/standalone/VelderStandaloneWindow.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -50,7 +51,8 @@ void VelderStandaloneSettingsWindow::placeComponents()
                           (int) (0.2f * w), (int) (0.045f * scale));
     muteLabel.setBounds ((int) (x + 0.1f * w), (int) (centreY - 0.014f * scale),
                          (int) (0.14f * w), (int) (0.028f * scale));
-    muteLabel.setFont (fonts->regular.withHeight (0.028f * scale));
+    // In the rows' one font, which the selector settles for its own rows and its panel's.
+    muteLabel.setFont (RowLabel::fontForRows (fonts->regular.withHeight (0.028f * scale), 0.2f * w));
 
     if (deviceSelector != nullptr)
     {
@@ -61,6 +63,7 @@ void VelderStandaloneSettingsWindow::placeComponents()
         deviceSelector->controlX = 0.25f * w;
         deviceSelector->labelX = 0.04f * w;
         deviceSelector->setBoundsFloat (x, y + 0.065f * scale + 0.025f * h, w, h - 0.065f * scale - 0.05f * h);
+        muteLabel.setFont (deviceSelector->rowLabelFont);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/gui/VelderLegacyUpdatedEditor.h"
 #include "framework/standalone/NoAudioDeviceText.h"
+#include "framework/standalone/VelderDeviceReconnector.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -247,6 +248,7 @@ VelderStandaloneWindow::VelderStandaloneWindow (const juce::String& title, juce:
     optionsButton.onClick = [this] { showOptionsMenu(); };
 
     holder = std::make_unique<juce::StandalonePluginHolder> (settings, false);
+    reconnector = std::make_unique<VelderDeviceReconnector> (holder->deviceManager);
 
     updateContent();
     placeOnScreen();
@@ -260,6 +262,7 @@ VelderStandaloneWindow::~VelderStandaloneWindow()
         settings->setValue ("windowY", getY());
     }
 
+    reconnector = nullptr;
     holder->stopPlaying();
     clearContentComponent();
     holder = nullptr;

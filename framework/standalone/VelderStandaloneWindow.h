@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class VelderDeviceReconnector;
+
 namespace juce
 {
 class StandalonePluginHolder;
@@ -10,9 +12,10 @@ class StandalonePluginHolder;
 
 /** The stand-alone application's window: the plug-in's editor under a title bar with an
     Options menu and a notice strip, around JUCE's plug-in holder (which owns the processor,
-    the audio devices and the mute-input value). Every way to the audio settings (the
-    editor's SETTINGS button, the notice's button, the Options menu) opens the editor's own
-    settings popup. The whole window, chrome included, stays within the display. */
+    the audio devices and the mute-input value), which reopens the audio device after it
+    went away (VelderDeviceReconnector). Every way to the audio settings (the editor's
+    SETTINGS button, the notice's button, the Options menu) opens the editor's own settings
+    popup. The whole window, chrome included, stays within the display. */
 class VelderStandaloneWindow : public juce::DocumentWindow
     , private juce::Timer
 {
@@ -72,6 +75,7 @@ private:
     void timerCallback() override;
 
     std::unique_ptr<juce::StandalonePluginHolder> holder;
+    std::unique_ptr<VelderDeviceReconnector> reconnector;
     std::unique_ptr<Constrainer> constrainer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelderStandaloneWindow)

@@ -71,6 +71,15 @@ struct EditorLayout
         return { popup.getX() + 0.25f * popup.getWidth(), popup.getY() + 0.02f * scale, 0.2f * popup.getWidth(), 0.045f * scale };
     }
 
+    /** The settings popup's device-type box, the top row of its device selector. */
+    juce::Rectangle<float> settingsDeviceTypeBox() const
+    {
+        const auto popup = settingsPopup();
+        const auto scale = 1.35f * width;
+        return { popup.getX() + 0.25f * popup.getWidth(), popup.getY() + 0.065f * scale + 0.025f * popup.getHeight(),
+                 0.515f * popup.getWidth(), 0.97f * 0.045f * scale };
+    }
+
     /** A spot on the veil outside every popup, clear of the resize corner. */
     juce::Point<float> veilSpot() const { return { 0.03f * width, 0.9f * height }; }
 

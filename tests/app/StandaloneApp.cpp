@@ -81,9 +81,9 @@ bool StandaloneApp::start()
     if (setup.desktopScale != 1)
         server->setDesktopScale (setup.desktopScale);
 
-    app = std::make_unique<ChildProgram> (std::vector<std::string> { CORVANE_STANDALONE_APP },
-                                          std::vector<std::string> { "DISPLAY=" + server->displayName(),
-                                                                     "HOME=" + home.getFullPathName().toStdString() },
+    auto appEnvironment = environment;
+    appEnvironment.insert (appEnvironment.end(), { "DISPLAY=" + server->displayName(), "HOME=" + home.getFullPathName().toStdString() });
+    app = std::make_unique<ChildProgram> (std::vector<std::string> { CORVANE_STANDALONE_APP }, appEnvironment,
                                           log.getFullPathName().toStdString());
 
     const auto found = runCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--name", std::string ("^") + windowTitle + "$" },
@@ -135,6 +135,12 @@ void StandaloneApp::click (juce::Point<float> editorPoint)
     // a click sent in the same instant as the move to it.
     xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y),
                "sleep", "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1" });
+}
+
+void StandaloneApp::chooseMenuItem (juce::Point<float> editorPoint)
+{
+    const auto point = onScreen (editorPoint);
+    xdotool ({ "mousemove", "--sync", std::to_string (point.x), std::to_string (point.y), "sleep", "0.3", "click", "1" });
 }
 
 void StandaloneApp::drag (juce::Point<float> from, juce::Point<float> to)

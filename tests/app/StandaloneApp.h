@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 /** The built stand-alone application on a private X screen, played with real pointer
     events (xdotool, through the X test extension) and seen through screen captures. Its
@@ -36,6 +38,9 @@ public:
     /** Starts the app and waits until its window is mapped and painted. */
     bool start();
 
+    /** Further "NAME=value" entries for the app's environment, set before start(). */
+    std::vector<std::string> environment;
+
     /** The app window's area on the screen as of the last settled capture: it changes only
         through what the test does, and every step ends with such a capture. */
     juce::Rectangle<int> windowArea() const { return window; }
@@ -49,6 +54,10 @@ public:
     juce::Point<int> onScreen (juce::Point<float> editorPoint) const;
 
     void click (juce::Point<float> editorPoint);
+
+    /** Picks the item at an editor point of an open pop-up menu: JUCE's menus take a click
+        after the pointer has rested on the item, and miss one whose press is held briefly. */
+    void chooseMenuItem (juce::Point<float> editorPoint);
 
     /** Presses at one editor point, moves in steps to another and releases there. */
     void drag (juce::Point<float> from, juce::Point<float> to);

@@ -285,6 +285,32 @@ TEST_F (StandaloneAppTest, SettingsOpensTheDeviceSettingsOverTheVeil)
     EXPECT_TRUE (looksTheSame (before, closed, wholeEditor())) << "the veil click left something behind";
 }
 
+TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
+{
+    const auto editor = layout();
+    const auto popup = inShot (editor.settingsPopup());
+    clickAt (editor.settingsButton().getCentre());
+    const auto open = shot ("open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
+
+    // The menu lists the types one box-height apart under the box: ALSA, then JACK.
+    const auto box = editor.settingsDeviceTypeBox();
+    app.click (box.getCentre());
+    const auto below = inShot (box.withY (box.getBottom()).withHeight (2.0f * box.getHeight()));
+    const auto menu = shot ("menu", [&] (const auto& image) { return changedShare (open, image, below) > 0.2; });
+    ASSERT_GT (changedShare (open, menu, below), 0.2) << "no menu";
+    app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + 1.5f * box.getHeight() + 2.0f });
+    app.parkPointer();
+    const auto typeBox = inShot (box);
+    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (menu, image, typeBox) > 0.02; });
+
+    ASSERT_GT (changedShare (menu, changed, typeBox), 0.02) << "the type did not change";
+
+    // The gap between the type row and the next row is plain background, as before the menu
+    // opened; no new control paints over the menu's leftovers there.
+    const auto gap = inShot (box.withY (box.getBottom() + 2.0f).withHeight (0.025f * editor.settingsPopup().getHeight() - 4.0f));
+    EXPECT_TRUE (looksTheSame (open, changed, gap)) << "the closed menu is still drawn";
+}
+
 TEST_F (StandaloneAppTest, SettingsMuteToggleUnmutesTheInputAndTheWarningBarGoes)
 {
     const auto editor = layout();

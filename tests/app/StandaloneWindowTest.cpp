@@ -5,6 +5,7 @@
 #include "tests/app/StandaloneApp.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,72 @@ TEST (StandaloneAppWithoutDevices, StartsWithoutJackOrAnyDeviceAndTheNoticeStays
     const auto unmuted = app.settledCapture (currentTestName() + "-unmuted");
 
     EXPECT_EQ (unmuted.getHeight(), open.getHeight()) << "the notice went though there is no device";
+    EXPECT_TRUE (app.isRunning());
+}
+
+/** The app's settings file, asking for JACK's system ports with the input unmuted, so that
+    the notice shows only when no device is open. */
+void writeJackSettings (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Corvane";
+    options.filenameSuffix = ".settings";
+    juce::PropertiesFile settings (file, options);
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "JACK");
+    setup.setAttribute ("audioOutputDeviceName", "system");
+    settings.setValue ("audioSetup", &setup);
+    settings.setValue ("shouldMuteInput", false);
+    ASSERT_TRUE (settings.save());
+}
+
+TEST (StandaloneAppWithJack, SaysSoWhenTheServerStopsAndReconnectsWhenItIsBack)
+{
+    // A JACK server of the test's own, on the dummy backend, that no other program talks to.
+    const auto server = "JACK_DEFAULT_SERVER=corvane-app-" + std::to_string (juce::Time::currentTimeMillis());
+    const auto startServer = [&server] {
+        return std::make_unique<ChildProgram> (std::vector<std::string> { "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256" },
+                                               std::vector<std::string> { server });
+    };
+    // The ports on the server and what they are connected to, as JACK lists them.
+    const auto ports = [&server] { return juce::String (runCommand ({ "env", server, "jack_lsp", "-c" }, {}, 5000).output); };
+    const auto serverUp = [&ports] { return ports().contains ("system:playback_1"); };
+    const auto appConnected = [&ports] {
+        return ("\n" + ports()).fromFirstOccurrenceOf ("\nCorvane:out_1\n", false, false).trimStart().startsWith ("system:playback_1");
+    };
+    const auto waitFor = [] (const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 100; ++tries, juce::Thread::sleep (100))
+            if (condition())
+                return true;
+        return false;
+    };
+
+    auto jack = startServer();
+    ASSERT_TRUE (waitFor (serverUp)) << "the JACK server did not start";
+    StandaloneApp app (currentTestName());
+    app.environment.push_back (server);
+    writeJackSettings (app.settingsFile());
+    ASSERT_TRUE (app.start()) << "the app's window did not appear";
+    ASSERT_TRUE (waitFor (appConnected)) << "the app did not connect to the JACK server:\n"
+                                         << ports();
+    app.parkPointer();
+
+    // The notice is a light strip right under the title bar, where the editor is dark.
+    const auto noticeShows = [] (const juce::Image& picture) {
+        return PixelChecks::meanBrightness (picture, { 10, 34, 250, 16 }) > 0.7;
+    };
+    EXPECT_FALSE (noticeShows (app.settledCapture (currentTestName() + "-playing")));
+
+    jack = nullptr;
+    EXPECT_TRUE (noticeShows (app.settledCapture (currentTestName() + "-server-stopped", noticeShows)))
+        << "no notice after the server stopped";
+
+    jack = startServer();
+    EXPECT_TRUE (waitFor (appConnected)) << "the app did not come back to the restarted server:\n"
+                                         << ports();
+    EXPECT_FALSE (noticeShows (app.settledCapture (currentTestName() + "-server-back", [&] (const auto& p) { return ! noticeShows (p); })))
+        << "the notice stayed";
     EXPECT_TRUE (app.isRunning());
 }
 

@@ -159,5 +159,34 @@ TEST_P (HostView, StateSurvivesSaveAndRestoreIntoAnotherInstance)
     expectRestored (*third);
 }
 
+TEST (Lv2Preset, DefaultRestoresTheDefaultSettings)
+{
+    // The preset LV2 hosts list for the plug-in's program, applied as they apply it: the
+    // host restores the preset's state, which names the program.
+    const auto formats = shippedFormats();
+    const auto lv2 = std::find_if (formats.begin(), formats.end(), [] (const auto& f) { return isLv2 (f); });
+    ASSERT_NE (lv2, formats.end());
+    auto plugin = sharedHost().load (*lv2, 48000.0, 256);
+    auto fresh = sharedHost().load (*lv2, 48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (fresh, nullptr);
+    ASSERT_EQ (plugin->getNumPrograms(), 1);
+    EXPECT_EQ (plugin->getProgramName (0), "Default");
+
+    const auto signal = testSignal (2, 4800, 48000.0);
+    const float changed[] = { 0.0f, 0.25f, 0.875f, 0.625f }; // on off, treble -6, bass 9, volume 3
+    for (auto index = 0; index < 4; ++index)
+        setParameter (*plugin, expectedParameters[index].name, changed[index]);
+    EXPECT_EQ (maxAbsDifference (render (*plugin, signal, 256), signal), 0.0f); // switched off
+
+    // The pedal has not run yet, so once the first block's gain ramp is over it sounds
+    // exactly as a fresh instance does.
+    plugin->setCurrentProgram (0);
+    EXPECT_EQ (maxAbsDifference (render (*plugin, signal, 256), render (*fresh, signal, 256), 1024), 0.0f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    for (const auto& expected : expectedParameters)
+        EXPECT_NEAR (findParameter (*plugin, expected.name)->getValue(), expected.defaultNormalised, 1.0e-4) << expected.name;
+}
+
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostView, ::testing::ValuesIn (shippedFormats()), formatLabel);
 } // namespace

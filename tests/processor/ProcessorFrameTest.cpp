@@ -89,6 +89,40 @@ TEST (ProcessorFrame, NamesItsProgramOnlyUnderVst3)
     EXPECT_EQ (processor.getProgramName (0), "Default");
 }
 
+TEST (ProcessorFrame, ItsProgramRestoresTheDefaultsOnlyUnderLv2)
+{
+    // LV2 hosts call it only for the preset the user picks; AU and VST hosts call it after
+    // restoring a project, which must keep the project's settings.
+    const std::pair<juce::AudioProcessor::WrapperType, bool> cases[] = {
+        { juce::AudioProcessor::wrapperType_LV2, true },
+        { juce::AudioProcessor::wrapperType_AudioUnit, false },
+        { juce::AudioProcessor::wrapperType_VST3, false },
+        { juce::AudioProcessor::wrapperType_Standalone, false },
+    };
+    for (const auto& [wrapper, resets] : cases)
+    {
+        ScopedWrapperType type (wrapper);
+        TCProcessor processor;
+        SCOPED_TRACE (processor.getWrapperTypeDescription (wrapper));
+        setPlain (processor, ON_ID, 0.0f);
+        setPlain (processor, TREBLE_ID, -6.0f);
+        setPlain (processor, BASS_ID, 9.0f);
+        setPlain (processor, VOLUME_ID, 12.0f);
+        processor.uiHeight = 640;
+
+        processor.setCurrentProgram (1); // no such program
+        for (auto* parameter : processor.getParameters())
+            EXPECT_NE (parameter->getValue(), parameter->getDefaultValue()) << parameter->getName (20);
+
+        processor.setCurrentProgram (0);
+
+        for (auto* parameter : processor.getParameters())
+            EXPECT_EQ (parameter->getValue() == parameter->getDefaultValue(), resets) << parameter->getName (20);
+        EXPECT_EQ (processor.getCurrentProgram(), 0);
+        EXPECT_EQ (processor.uiHeight, 640); // the editor keeps its size
+    }
+}
+
 TEST (ProcessorFrame, AcceptsUpToTwoChannelsOnEachSide)
 {
     TCProcessor processor;

@@ -103,9 +103,9 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
     EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (25, 140, 450, 520));
     EXPECT_EQ (window.muteButton.getBounds(), juce::Rectangle<int> (112, 13, 90, 30));
     EXPECT_EQ (window.muteLabel.getBounds(), juce::Rectangle<int> (45, 19, 63, 18));
-    EXPECT_FLOAT_EQ (window.muteLabel.getFont().getHeight(), 0.028f * 675.0f);
 
     const auto& selector = *window.deviceSelector;
+    EXPECT_EQ (window.muteLabel.getFont(), selector.rowLabelFont); // one size for every row
     EXPECT_FLOAT_EQ (selector.rowHeight, 0.97f * 0.045f * 675.0f);
     EXPECT_FLOAT_EQ (selector.textHeight, 0.028f * 675.0f);
     EXPECT_FLOAT_EQ (selector.labelWidth, 90.0f);
@@ -141,38 +141,45 @@ TEST_F (SettingsWindowTest, LayoutScalesWithTheEditor)
 }
 
 // Roboto is wider than the lettering these boxes were drawn for: JUCE would cut "Output
-// channels:", "Audio buffer size:" and "Active MIDI inputs:" short with an ellipsis.
-TEST_F (SettingsWindowTest, EveryRowLabelShowsItsWholeText)
+// channels:", "Audio buffer size:" and "Active MIDI inputs:" short with an ellipsis. Each
+// label lowered on its own left the rows in three sizes.
+TEST_F (SettingsWindowTest, RowLabelsShareOneSizeAndShowTheirWholeText)
 {
     window.open (manager, 2, 2, muteInput);
-    std::function<void (juce::Component&)> checkLabelsIn = [&] (juce::Component& parent) {
+    std::vector<juce::Label*> labels { &window.muteLabel };
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& parent) {
         for (auto* child : parent.getChildren())
         {
-            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible())
-            {
-                SCOPED_TRACE (label->getText().toStdString());
-                // The panel's rows may be shorter than the selector's, and their texts with them.
-                auto* panel = dynamic_cast<AudioDeviceSettingsPanel*> (&parent);
-                const auto textHeight = panel != nullptr ? panel->textHeightInUse : window.deviceSelector->textHeight;
-                const auto font = label->getFont();
-                const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
-                EXPECT_LE (juce::Font::getDefaultMinimumHorizontalScaleFactor() * FontCompat::stringWidth (font, label->getText()),
-                           static_cast<float> (room));
-                EXPECT_GT (font.getHeight(), 0.6f * textHeight) << "shrunk out of proportion";
-
-                const auto fitsAtFullHeight = juce::Font::getDefaultMinimumHorizontalScaleFactor() * FontCompat::stringWidth (font.withHeight (textHeight), label->getText()) <= static_cast<float> (room);
-                if (fitsAtFullHeight)
-                {
-                    EXPECT_FLOAT_EQ (font.getHeight(), textHeight) << "a text that fits keeps its size";
-                }
-            }
-
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isVisible() && label->getText().endsWith (":"))
+                labels.push_back (label);
             // A combo box's own text is laid out by the look and feel, not as a row label.
             if (dynamic_cast<juce::ComboBox*> (child) == nullptr)
-                checkLabelsIn (*child);
+                collect (*child);
         }
     };
-    checkLabelsIn (*window.deviceSelector);
+    collect (*window.deviceSelector);
+    ASSERT_GE (labels.size(), 9u); // mute, type, input, output, two channel lists, rate, buffer, MIDI in and out
+
+    const auto font = window.muteLabel.getFont();
+    auto fullest = 0.0f;
+    for (auto* label : labels)
+    {
+        SCOPED_TRACE (label->getText().toStdString());
+        EXPECT_EQ (label->getFont(), font);
+        // Fits as it is: JUCE narrows no label further on its own.
+        const auto room = static_cast<float> (label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth());
+        const auto textWidth = FontCompat::stringWidth (label->getFont(), label->getText());
+        EXPECT_LE (textWidth, room);
+        fullest = juce::jmax (fullest, textWidth / room);
+    }
+
+    // As large as the rows allow: the text height of the panel's rows at full width, or the
+    // longest text fills its box.
+    const auto textHeight = window.deviceSelector->audioDeviceSettingsComp->textHeightInUse;
+    const auto untouched = juce::approximatelyEqual (font.getHeight(), textHeight) && juce::approximatelyEqual (font.getHorizontalScale(), 1.0f);
+    EXPECT_TRUE (untouched || fullest > 0.95f) << font.getHeight() << " " << fullest;
+    EXPECT_GE (font.getHorizontalScale(), juce::Font::getDefaultMinimumHorizontalScaleFactor());
+    EXPECT_GT (font.getHeight(), 0.6f * textHeight) << "shrunk out of proportion";
 }
 
 TEST_F (SettingsWindowTest, ScaleComesFromTheParentsShorterSide)
