@@ -4,6 +4,8 @@
 // parameters are set and the session saved. The reopened session's export must equal
 // corvane-render's output of the dry export with the same settings, which also proves
 // that reopening the session restored the parameters (they are far from the defaults).
+#include "tests/support/ChildProcessRun.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -43,22 +45,9 @@ void PrintTo (const Format& format, std::ostream* os) { *os << format.label; }
 
 const Format formats[] = { { "LV2", CORVANE_LV2_BUNDLE }, { "VST3", CORVANE_VST3_BUNDLE } };
 
-struct Outcome
-{
-    int exitCode;
-    juce::String output;
-};
+using Outcome = corvane::test::ProgramRun;
 
-Outcome run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "cannot start " + command.joinIntoString (" ") };
-    auto output = process.readAllProcessOutput();
-    if (! process.waitForProcessToFinish (120000))
-        process.kill();
-    return { static_cast<int> (process.getExitCode()), output };
-}
+Outcome run (const juce::StringArray& command) { return corvane::test::runProgram (command, 120000); }
 
 juce::AudioBuffer<float> readFloatWav (const juce::File& file)
 {

@@ -1,6 +1,7 @@
 // The LV2 bundle's metadata as LV2's own tools read it: the schema validator, and the
 // plug-in list and description that lilv-based hosts build from it.
 #include "tests/host/HostedPlugin.h"
+#include "tests/support/ChildProcessRun.h"
 
 namespace
 {
@@ -9,15 +10,7 @@ juce::File lv2Bundle()
     return juce::File (CORVANE_LV2_BUNDLE);
 }
 
-juce::String run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return "cannot start " + command[0];
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return output;
-}
+juce::String run (const juce::StringArray& command) { return corvane::test::runProgram (command).output; }
 
 // lilv tools with the built bundle's folder as the only LV2 path, so installed copies
 // of the plug-in cannot answer in its place.

@@ -2,6 +2,7 @@
 // its exit status must tell renders within the bound from renders beyond it.
 
 #include "framework/AudioFormatCompat.h"
+#include "tests/support/ChildProcessRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -33,11 +34,8 @@ juce::File writeRender (const juce::File& file, int samples, double offsetDb)
 int runCompare (juce::StringArray args)
 {
     args.insert (0, CORVANE_COMPARE_PATH);
-    juce::ChildProcess process;
-    EXPECT_TRUE (process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return output.isEmpty() ? -1 : static_cast<int> (process.getExitCode());
+    const auto run = corvane::test::runProgram (args);
+    return run.output.isEmpty() ? -1 : run.exitCode;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "framework/AudioFormatCompat.h"
 #include "tools/corvane-render/InputAudio.h"
 #include "tools/corvane-render/RenderError.h"
+#include "tests/support/ChildProcessRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,20 +27,14 @@ extern char** environ;
 
 namespace
 {
-struct RunResult
-{
-    int exitCode;
-    juce::String output;
-};
+using RunResult = corvane::test::ProgramRun;
 
 RunResult runRenderer (juce::StringArray args)
 {
     args.insert (0, CORVANE_RENDER_PATH);
-    juce::ChildProcess process;
-    EXPECT_TRUE (process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return { static_cast<int> (process.getExitCode()), output };
+    auto run = corvane::test::runProgram (args);
+    EXPECT_NE (run.exitCode, -1) << run.output;
+    return run;
 }
 
 juce::File writeWav (const juce::File& file, int channels, double rate, int samples, int bits = 16)
