@@ -1,7 +1,19 @@
 #include "framework/standalone/VelderQuitSignals.h"
 
-#include <array>
-#include <csignal>
+#if JUCE_WINDOWS
+// A Windows GUI program gets no console signals: the end of a session reaches it as a
+// window message, which JUCE already turns into a quit request.
+VelderQuitSignals::VelderQuitSignals (std::function<void()> onQuitRequested)
+    : onQuit (std::move (onQuitRequested))
+{
+}
+
+VelderQuitSignals::~VelderQuitSignals() = default;
+
+void VelderQuitSignals::timerCallback() {}
+#else
+ #include <array>
+ #include <csignal>
 
 namespace
 {
@@ -52,3 +64,4 @@ void VelderQuitSignals::timerCallback()
     if (onQuit != nullptr)
         onQuit();
 }
+#endif
