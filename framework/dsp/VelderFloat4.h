@@ -21,6 +21,18 @@
 
 namespace velder
 {
+/* On arm64, clang folds a compare and select with one operand known to be a number into
+   fminnm/fmaxnm, which give NaN for a signalling NaN; an opaque condition keeps the plain
+   compare and select. x86 lowers the same fold with a NaN check, so it keeps the bits. */
+inline bool keptAsComparison (bool condition) noexcept
+{
+#if defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+    __asm__(""
+            : "+r"(condition));
+#endif
+    return condition;
+}
+
 /** Four single-precision lanes, each computed exactly as the same scalar expression would
     be: plain IEEE adds, subtracts, multiplies and divides, never fused or reassociated, so
     lane-parallel code gives the bits of its scalar original. SSE2 (every x86-64) and NEON
@@ -151,8 +163,14 @@ struct Float4Portable
         return result;
     }
 
-    friend Float4Portable minimum (Float4Portable a, Float4Portable b) noexcept { return select (a < b, a, b); }
-    friend Float4Portable maximum (Float4Portable a, Float4Portable b) noexcept { return select (b < a, a, b); }
+    friend Float4Portable minimum (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return keptAsComparison (x < y) ? x : y; });
+    }
+    friend Float4Portable maximum (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return keptAsComparison (y < x) ? x : y; });
+    }
 };
 
 #if VELDER_FLOAT4_SSE2
@@ -329,18 +347,6 @@ using Float4 = Float4Portable;
    Float4s. minimum and maximum keep the second operand unless the first compares less
    (greater), as SSE's do: a NaN first operand gives the second. */
 inline float select (bool condition, float ifTrue, float ifFalse) noexcept { return condition ? ifTrue : ifFalse; }
-
-/* On arm64, clang folds a compare and select with one operand known to be a number into
-   fminnm/fmaxnm, which give NaN for a signalling NaN; an opaque condition keeps the plain
-   compare and select. x86 lowers the same fold with a NaN check, so it keeps the bits. */
-inline bool keptAsComparison (bool condition) noexcept
-{
-#if defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-    __asm__(""
-            : "+r"(condition));
-#endif
-    return condition;
-}
 
 inline float minimum (float a, float b) noexcept { return keptAsComparison (a < b) ? a : b; }
 inline float maximum (float a, float b) noexcept { return keptAsComparison (b < a) ? a : b; }
