@@ -23,13 +23,18 @@ trap 'rm -rf "$work"' EXIT
 "$native/tools/corvane-render/corvane-render" --float -o "$work/native.wav" 2> /dev/null
 qemu-aarch64 "$build/tools/corvane-render/corvane-render" --float -o "$work/arm64.wav" 2> /dev/null
 
-# sox works in fixed point: scale both down so the +18 dB output cannot clip.
-peak="$(sox -v 0.125 "$work/native.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')"
-difference="$(sox -m -v 0.125 "$work/native.wav" -v -0.125 "$work/arm64.wav" -n stat 2>&1 |
-    awk '/^Maximum amplitude/ { print $3 }')"
+# sox works in fixed point: scale both down so the +18 dB output cannot clip. "Pk lev dB"
+# is the peak of all channels.
+peak_level()
+{
+    sox "$@" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }'
+}
+peak="$(peak_level -v 0.125 "$work/native.wav")"
+difference="$(peak_level -m -v 0.125 "$work/native.wav" -v -0.125 "$work/arm64.wav")"
 awk -v peak="$peak" -v difference="$difference" 'BEGIN {
-    if (peak <= 0) { print "cross-arm64: the native render is silent"; exit 1 }
-    db = difference > 0 ? 20 * log(difference / peak) / log(10) : -1000
-    printf "cross-arm64: arm64 render differs from the native one by at most %.1f dB of its peak\n", db
+    if (peak == "" || peak == "-inf") { print "cross-arm64: no native render to compare with"; exit 1 }
+    if (difference == "-inf") { print "cross-arm64: the arm64 render is the native one to the bit"; exit 0 }
+    db = difference - peak
+    printf "cross-arm64: the arm64 render differs from the native one by at most %.1f dB of its peak\n", db
     exit db < -100 ? 0 : 1
 }'
