@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#if defined(__linux__)
+ #include <dlfcn.h>
+#endif
 
 namespace
 {
@@ -14,6 +16,7 @@ namespace
 // disconnects.
 void createWindowManagerAtoms()
 {
+#if defined(__linux__)
     auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     if (x11 == nullptr)
         return;
@@ -29,6 +32,7 @@ void createWindowManagerAtoms()
     if (auto* display = openDisplay (nullptr))
         for (const auto* name : windowManagerAtoms)
             internAtom (display, name, 0);
+#endif
 }
 } // namespace
 

@@ -21,6 +21,18 @@
 
 namespace velder
 {
+/* On arm64, clang folds a compare and select with one operand known to be a number into
+   fminnm/fmaxnm, which give NaN for a signalling NaN; an opaque condition keeps the plain
+   compare and select. x86 lowers the same fold with a NaN check, so it keeps the bits. */
+inline bool keptAsComparison (bool condition) noexcept
+{
+#if defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+    __asm__(""
+            : "+r"(condition));
+#endif
+    return condition;
+}
+
 /** Four single-precision lanes, each computed exactly as the same scalar expression would
     be: plain IEEE adds, subtracts, multiplies and divides, never fused or reassociated, so
     lane-parallel code gives the bits of its scalar original. SSE2 (every x86-64) and NEON
@@ -151,8 +163,14 @@ struct Float4Portable
         return result;
     }
 
-    friend Float4Portable minimum (Float4Portable a, Float4Portable b) noexcept { return select (a < b, a, b); }
-    friend Float4Portable maximum (Float4Portable a, Float4Portable b) noexcept { return select (b < a, a, b); }
+    friend Float4Portable minimum (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return keptAsComparison (x < y) ? x : y; });
+    }
+    friend Float4Portable maximum (Float4Portable a, Float4Portable b) noexcept
+    {
+        return map (a, b, [] (float x, float y) { return keptAsComparison (y < x) ? x : y; });
+    }
 };
 
 #if VELDER_FLOAT4_SSE2
@@ -264,7 +282,12 @@ struct Float4Neon
 
     static void storePairs (Float4Neon first, Float4Neon second, float* pairs) noexcept
     {
-        vst2q_f32 (pairs, float32x4x2_t { { first.v, second.v } });
+        // A named pair: clang's vst2q_f32 is a macro, and a braced pair's comma would
+        // split its arguments.
+        float32x4x2_t both;
+        both.val[0] = first.v;
+        both.val[1] = second.v;
+        vst2q_f32 (pairs, both);
     }
 
     static Float4Neon loadInterleaved (const float* left, const float* right) noexcept
@@ -299,9 +322,21 @@ struct Float4Neon
 
     friend Float4Neon select (Mask mask, Float4Neon ifTrue, Float4Neon ifFalse) noexcept { return vbslq_f32 (mask.bits, ifTrue.v, ifFalse.v); }
 
-    // Not vminq/vmaxq: those return NaN for a NaN operand.
-    friend Float4Neon minimum (Float4Neon a, Float4Neon b) noexcept { return vbslq_f32 (vcltq_f32 (a.v, b.v), a.v, b.v); }
-    friend Float4Neon maximum (Float4Neon a, Float4Neon b) noexcept { return vbslq_f32 (vcltq_f32 (b.v, a.v), a.v, b.v); }
+    // Not vminq/vmaxq: those return NaN for a NaN operand. The mask passes through
+    // hiddenFromOptimiser, or clang would fold compare and select into fminnm/fmaxnm,
+    // which give NaN, not the other operand, for a signalling NaN.
+    friend Float4Neon minimum (Float4Neon a, Float4Neon b) noexcept { return vbslq_f32 (hiddenFromOptimiser (vcltq_f32 (a.v, b.v)), a.v, b.v); }
+    friend Float4Neon maximum (Float4Neon a, Float4Neon b) noexcept { return vbslq_f32 (hiddenFromOptimiser (vcltq_f32 (b.v, a.v)), a.v, b.v); }
+
+private:
+    static uint32x4_t hiddenFromOptimiser (uint32x4_t mask) noexcept
+    {
+ #if defined(__GNUC__) || defined(__clang__)
+        __asm__(""
+                : "+w"(mask));
+ #endif
+        return mask;
+    }
 };
 using Float4 = Float4Neon;
 #else
@@ -312,6 +347,7 @@ using Float4 = Float4Portable;
    Float4s. minimum and maximum keep the second operand unless the first compares less
    (greater), as SSE's do: a NaN first operand gives the second. */
 inline float select (bool condition, float ifTrue, float ifFalse) noexcept { return condition ? ifTrue : ifFalse; }
-inline float minimum (float a, float b) noexcept { return a < b ? a : b; }
-inline float maximum (float a, float b) noexcept { return b < a ? a : b; }
+
+inline float minimum (float a, float b) noexcept { return keptAsComparison (a < b) ? a : b; }
+inline float maximum (float a, float b) noexcept { return keptAsComparison (b < a) ? a : b; }
 } // namespace velder

@@ -133,7 +133,9 @@ TEST (ProcessorChain, RealtimeGuardSeesHeapAndLockCalls)
 
     corvane::test::RealtimeGuard guard;
     {
-        std::vector<float> v (100);
+        // Through a volatile pointer: an unused allocation is one compilers may remove.
+        float* volatile block = new float[100];
+        delete[] block;
         juce::CriticalSection lock;
         const juce::ScopedLock sl (lock);
     }

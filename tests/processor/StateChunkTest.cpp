@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <sys/mman.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -373,6 +375,7 @@ TEST (StateChunk, LimitsAreCheckedBeforeTheDocumentIsRead)
     }
 }
 
+#if ! JUCE_WINDOWS // page protection through mmap
 TEST (StateChunk, A100MegabyteChunkIsRefusedWithoutReadingItsText)
 {
     // Only the header's page can be read: touching the text would crash.
@@ -393,6 +396,7 @@ TEST (StateChunk, A100MegabyteChunkIsRefusedWithoutReadingItsText)
     EXPECT_EQ (processor.uiHeight, 1234);
     munmap (bytes, size);
 }
+#endif
 
 TEST (StateChunk, StoredLengthBeyondTheChunkReadsWhatIsThere)
 {
