@@ -3,10 +3,12 @@
 
 #include "RenderComparison.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "tools/corvane-render/InputAudio.h"
+#include "tools/corvane-render/RenderError.h"
 
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace
@@ -17,20 +19,23 @@ struct Render
     double sampleRate = 0;
 };
 
+// The renderer's own strict reader: a damaged or hostile file is refused, never misread.
 std::optional<Render> readRender (const juce::File& file)
 {
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
+    try
+    {
+        auto input = openInput (file);
+        if (input.length > std::numeric_limits<int>::max())
+            throw RenderError { "is too long to compare" };
+        Render render { juce::AudioBuffer<float> (input.channels, static_cast<int> (input.length)), input.sampleRate };
+        input.read (render.samples, 0, render.samples.getNumSamples());
+        return render;
+    }
+    catch (const RenderError& error)
+    {
+        std::cerr << "corvane-compare: " << error.message << "\n";
         return std::nullopt;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
-    if (reader == nullptr || reader->lengthInSamples > std::numeric_limits<int>::max())
-        return std::nullopt;
-
-    Render render { juce::AudioBuffer<float> ((int) reader->numChannels, (int) reader->lengthInSamples), reader->sampleRate };
-    if (! reader->read (&render.samples, 0, render.samples.getNumSamples(), 0, true, true))
-        return std::nullopt;
-    return render;
+    }
 }
 
 juce::String decibels (double db)
@@ -67,12 +72,9 @@ int main (int argc, char* argv[])
     const juce::File referenceFile (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]));
     const juce::File otherFile (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
     const auto reference = readRender (referenceFile), other = readRender (otherFile);
-    for (const auto& [render, file] : { std::pair { &reference, &referenceFile }, std::pair { &other, &otherFile } })
+    for (const auto* render : { &reference, &other })
         if (! render->has_value())
-        {
-            std::cerr << "corvane-compare: cannot read " << file->getFullPathName() << " as a WAV file\n";
             return 2;
-        }
 
     if (reference->sampleRate != other->sampleRate)
     {
