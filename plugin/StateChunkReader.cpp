@@ -425,6 +425,8 @@ std::optional<std::string> textForJuce (const void* data, size_t sizeInBytes)
 
 bool StateChunkReader::isAcceptedText (const char* text, size_t numBytes)
 {
+    if (text == nullptr || numBytes == 0) // an empty file: the C library may not see a null pointer
+        return ChunkTextScanner ("", 0, nullptr).scanDocument();
     if (const auto* zero = std::memchr (text, 0, numBytes))
         numBytes = static_cast<size_t> (static_cast<const char*> (zero) - text);
 
