@@ -301,13 +301,14 @@ TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
     app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + 1.5f * box.getHeight() + 2.0f });
     app.parkPointer();
     const auto typeBox = inShot (box);
-    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (menu, image, typeBox) > 0.02; });
+    // The gap between the type row and the next row is plain background, as before the menu
+    // opened; no new control paints over the menu's leftovers there. Under a sanitizer the
+    // repaint may come a while after the new type shows, so the shot waits for both.
+    const auto gap = inShot (box.withY (box.getBottom() + 2.0f).withHeight (0.025f * editor.settingsPopup().getHeight() - 4.0f));
+    const auto changed = shot ("changed", [&] (const auto& image)
+                               { return changedShare (menu, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
 
     ASSERT_GT (changedShare (menu, changed, typeBox), 0.02) << "the type did not change";
-
-    // The gap between the type row and the next row is plain background, as before the menu
-    // opened; no new control paints over the menu's leftovers there.
-    const auto gap = inShot (box.withY (box.getBottom() + 2.0f).withHeight (0.025f * editor.settingsPopup().getHeight() - 4.0f));
     EXPECT_TRUE (looksTheSame (open, changed, gap)) << "the closed menu is still drawn";
 }
 
