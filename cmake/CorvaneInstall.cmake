@@ -40,7 +40,7 @@ endif()
 set(_install_bundle_for_linux [=[
 set(_folder "${CMAKE_INSTALL_PREFIX}/lib/@_folder@")
 string(FIND "${CMAKE_INSTALL_PREFIX}/" "$ENV{HOME}/" _prefix_in_home)
-if(DEFINED ENV{HOME} AND _prefix_in_home EQUAL 0 AND NOT DEFINED ENV{CORVANE_INSTALLING_PACKAGE})
+if(NOT "$ENV{HOME}" STREQUAL "" AND _prefix_in_home EQUAL 0 AND NOT DEFINED ENV{CORVANE_INSTALLING_PACKAGE})
     set(_folder "$ENV{HOME}/.@_folder@")
 endif()
 file(INSTALL DESTINATION "${_folder}" TYPE DIRECTORY USE_SOURCE_PERMISSIONS FILES "@_bundle@")
