@@ -48,6 +48,7 @@ cleanup()
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 
 mount_in_root()
 {
