@@ -48,7 +48,6 @@ cleanup()
     fi
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
 
 mount_in_root()
 {

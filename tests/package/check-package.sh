@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the finished build, unpacks it into a scratch root as dpkg
-# would install it under /, and checks it as a user's hosts and desktop would see it.
+# would install it under /, and checks it as a user's hosts and desktop would see it; then
+# installs the build for a user (scratch home) and checks that the tar.gz made afterwards
+# is still laid out for its own prefix.
 #   check-package.sh BUILD_DIR SCRATCH_DIR ARDOUR_VST3_SCANNER
 set -euo pipefail
 build="$1"
