@@ -56,13 +56,34 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://velderdsp.com")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
-execute_process(COMMAND uname -m OUTPUT_VARIABLE _machine OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(CPACK_PACKAGE_FILE_NAME "Corvane-${PROJECT_VERSION}-Linux-${_machine}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CorvaneCPackProject.cmake")
+
+# Packages are named for the machine their binaries run on: the compiler's target, which a
+# cross build sets apart from this machine (Debian's architecture name, e.g. arm64, from
+# the target's GNU triplet).
+if(CMAKE_CXX_COMPILER_TARGET)
+    set(_target_option "--target=${CMAKE_CXX_COMPILER_TARGET}")
+endif()
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${_target_option} -dumpmachine
+    OUTPUT_VARIABLE _triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+string(REGEX REPLACE "-.*" "" _cpu "${_triplet}")
+if(NOT _cpu)
+    set(_cpu "${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+find_program(CORVANE_DPKG_ARCHITECTURE dpkg-architecture)
+if(CORVANE_DPKG_ARCHITECTURE AND _triplet)
+    execute_process(COMMAND "${CORVANE_DPKG_ARCHITECTURE}" -t "${_triplet}" -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(WARNING "No Debian architecture for the compiler's target '${_triplet}': "
+                    "cpack names the package for this machine")
+    unset(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+endif()
 
 # The tar.gz holds the tree below the prefix (bin/, lib/, share/) in one top folder, to
 # unpack into /usr/local or ~/.local.
-
-
+set(CPACK_PACKAGE_FILE_NAME "Corvane-${PROJECT_VERSION}-Linux-${_cpu}")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

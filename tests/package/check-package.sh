@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the finished build, unpacks it into a scratch root as dpkg
-# would install it under /, and checks it as a user's hosts and desktop would see it.
+# would install it under /, and checks it as a user's hosts and desktop would see it; then
+# installs the build for a user (scratch home) and checks that the tar.gz made afterwards
+# is still laid out for its own prefix.
 #   check-package.sh BUILD_DIR SCRATCH_DIR ARDOUR_VST3_SCANNER
 set -euo pipefail
 build="$1"
@@ -23,11 +25,16 @@ deb="${debs[0]}"
 depends="$(dpkg-deb -f "$deb" Depends)"
 grep -q libasound2 <<< "$depends" || fail "no run-time dependencies computed: $depends"
 
+# Named for the CPU its binaries are for: the VST3 bundle's binary folder says which.
+arch="$(dpkg-deb -f "$deb" Architecture)"
+cpu="$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2> /dev/null)" || fail "unknown architecture $arch"
+vst3_binary="Corvane.vst3/Contents/$cpu-linux/Corvane.so"
+
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 
 for file in usr/bin/Corvane usr/bin/corvane-render \
-            usr/lib/lv2/Corvane.lv2/manifest.ttl usr/lib/vst3/Corvane.vst3/Contents/x86_64-linux/Corvane.so \
+            usr/lib/lv2/Corvane.lv2/manifest.ttl "usr/lib/vst3/$vst3_binary" \
             usr/share/applications/com.velderdsp.Corvane.desktop usr/share/icons/hicolor/512x512/apps/corvane.png \
             usr/share/man/man1/corvane-render.1.gz usr/share/doc/corvane/LICENSE usr/share/doc/corvane/NOTICE; do
     [ -f "$root/$file" ] || fail "the package has no /$file"
@@ -59,5 +66,23 @@ for option in $(grep -o -E -- '--[a-z][a-z-]*' <<< "$help" | sort -u); do
 done
 warnings="$(man --warnings -E UTF-8 -l "$root/usr/share/man/man1/corvane-render.1.gz" 2>&1 > /dev/null)"
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+
+# Installing for one user (a prefix in $HOME) puts the bundles where that user's hosts look.
+# A package made after that, even in a staging folder inside $HOME, is still laid out for
+# its own prefix: the user's install never leaks into packages.
+home="$scratch/home"
+HOME="$home" cmake --install "$build" --prefix "$home/.local" > "$scratch/install.log" 2>&1 \
+    || { cat "$scratch/install.log"; fail "cmake --install into a prefix in \$HOME failed"; }
+for file in ".vst3/$vst3_binary" .lv2/Corvane.lv2/manifest.ttl .local/bin/corvane-render .local/bin/Corvane; do
+    [ -f "$home/$file" ] || fail "installing with the prefix ~/.local made no ~/$file"
+done
+HOME="$scratch" cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$scratch/out" > "$scratch/cpack.log" 2>&1 \
+    || { cat "$scratch/cpack.log"; fail "cpack could not build the tar.gz"; }
+tarballs=("$scratch"/out/*.tar.gz)
+[ ${#tarballs[@]} -eq 1 ] && [ -f "${tarballs[0]}" ] || fail "expected one .tar.gz in $scratch/out"
+listing="$(tar -tzf "${tarballs[0]}" | cut -d/ -f2-)"
+for file in "lib/vst3/$vst3_binary" lib/lv2/Corvane.lv2/manifest.ttl bin/corvane-render bin/Corvane; do
+    grep -qx "$file" <<< "$listing" || fail "the tar.gz has no $file"
+done
 
 echo "package $(basename "$deb") installs and is found by lv2ls and the VST3 scanner"
