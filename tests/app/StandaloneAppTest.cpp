@@ -305,8 +305,7 @@ TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
     // opened; no new control paints over the menu's leftovers there. Under a sanitizer the
     // repaint may come a while after the new type shows, so the shot waits for both.
     const auto gap = inShot (box.withY (box.getBottom() + 2.0f).withHeight (0.025f * editor.settingsPopup().getHeight() - 4.0f));
-    const auto changed = shot ("changed", [&] (const auto& image)
-                               { return changedShare (menu, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
+    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (menu, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
 
     ASSERT_GT (changedShare (menu, changed, typeBox), 0.02) << "the type did not change";
     EXPECT_TRUE (looksTheSame (open, changed, gap)) << "the closed menu is still drawn";
