@@ -4,6 +4,25 @@
 #include "framework/VelderProductHooks.h"
 #include "plugin/StateChunkReader.h"
 
+namespace
+{
+// JUCE's settings file stores a value held as an element with its single-line writer,
+// which writes a null line break for an element that follows text inside another element:
+// such mixed content would crash the app at every start. JUCE never writes it.
+bool hasElementAfterText (const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText (*child))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool isReadableStandaloneSettingsText (const char* text, size_t numBytes)
 {
     if (numBytes > 2 * StateChunkReader::maxChunkBytes || ! StateChunkReader::isAcceptedText (text, numBytes))
@@ -11,7 +30,7 @@ bool isReadableStandaloneSettingsText (const char* text, size_t numBytes)
 
     // Within the grammar and its limits, JUCE reads the text in linear time.
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (numBytes)));
-    if (xml == nullptr)
+    if (xml == nullptr || hasElementAfterText (*xml))
         return false;
     // The state as JUCE's settings file reads it (a child element, text included, before the
     // attribute), and as its plug-in holder decodes it: a value holding a "." is a block.
