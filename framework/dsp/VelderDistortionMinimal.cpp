@@ -97,6 +97,8 @@ void VelderDistortionMinimal::processOversampledDrive (juce::dsp::AudioBlock<flo
 void VelderDistortionMinimal::applyRampedGain (const juce::dsp::AudioBlock<float>& block, float startGain, float endGain) noexcept
 {
     const auto numSamples = block.getNumSamples();
+    if (numSamples == 0)
+        return;
 
     if (endGain == startGain)
     {

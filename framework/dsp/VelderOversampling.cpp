@@ -164,7 +164,8 @@ void VelderOversampling::reset() noexcept
 
 juce::dsp::AudioBlock<float> VelderOversampling::processSamplesUp (const juce::dsp::AudioBlock<const float>& inputBlock) noexcept
 {
-    if (! ready)
+    // An empty block (the host's block of 0 samples) has no samples to point at.
+    if (! ready || inputBlock.getNumSamples() == 0)
         return {};
 
     const auto channels = juce::jmin (inputBlock.getNumChannels(), numChannels);
@@ -189,7 +190,7 @@ juce::dsp::AudioBlock<float> VelderOversampling::processSamplesUp (const juce::d
 
 void VelderOversampling::processSamplesDown (juce::dsp::AudioBlock<float>& outputBlock) noexcept
 {
-    if (! ready)
+    if (! ready || outputBlock.getNumSamples() == 0)
         return;
 
     const auto channels = juce::jmin (outputBlock.getNumChannels(), numChannels);

@@ -40,7 +40,8 @@ public:
     void initProcessing (size_t maximumNumberOfSamplesBeforeOversampling, bool allowAvx = true);
     void reset() noexcept;
 
-    /** Upsamples by 8 into an internal buffer and returns it; empty before initProcessing. */
+    /** Upsamples by 8 into an internal buffer and returns it; empty before initProcessing
+        and for an empty block. */
     juce::dsp::AudioBlock<float> processSamplesUp (const juce::dsp::AudioBlock<const float>& inputBlock) noexcept;
 
     /** Downsamples the internal buffer back into the block, which has the length of the
@@ -230,7 +231,7 @@ void VelderOversampling::runAllStages (float* left, float* right, size_t numSamp
 template <typename Shape>
 void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float>& block, Shape&& shape) noexcept
 {
-    if (! ready)
+    if (! ready || block.getNumSamples() == 0)
         return;
 
     const auto channels = juce::jmin (block.getNumChannels(), numChannels);
@@ -252,9 +253,6 @@ void VelderOversampling::processSamplesUpShapedDown (juce::dsp::AudioBlock<float
         processSamplesDown (block);
         return;
     }
-
-    if (block.getNumSamples() == 0)
-        return;
 
     auto* left = block.getChannelPointer (0);
     auto* right = block.getChannelPointer (channels - 1);

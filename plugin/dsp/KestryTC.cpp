@@ -16,6 +16,10 @@ constexpr float inputLimit = 64.0f;
 // (1e30 from a broken source) is held at the limit, where the pedal clips anyway.
 void makeInputSane (const juce::dsp::AudioBlock<float>& block) noexcept
 {
+    // An empty block has no samples to point at (JUCE asserts on asking).
+    if (block.getNumSamples() == 0)
+        return;
+
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
