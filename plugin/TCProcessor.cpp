@@ -15,6 +15,15 @@ float readTypedValue (const juce::String& text)
     return std::isnan (value) ? 0.0f : value;
 }
 
+// A value tree has no place for XML text, so fromXml drops the text of a hand-edited
+// document (and asserts in a debug build); it is dropped here first.
+void removeTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+    for (auto* child : element.getChildIterator())
+        removeTextElements (*child);
+}
+
 // The arguments by value are the function's long-standing signature.
 // NOLINTBEGIN(performance-unnecessary-value-param)
 void addAndConnectFloatParameter (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
@@ -166,6 +175,7 @@ void TCProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // JUCE would reset a parameter that the document does not name to its default; a
     // restore must leave it as it is, so it gets a child holding its current value.
+    removeTextElements (*xml);
     auto restored = juce::ValueTree::fromXml (*xml);
 
     // A value of "nan" passes JUCE's range limit; it counts as a missing value, in every
