@@ -34,6 +34,14 @@ RunResult runRenderer (juce::StringArray args)
     args.insert (0, CORVANE_RENDER_PATH);
     auto run = corvane::test::runProgram (args);
     EXPECT_NE (run.exitCode, -1) << run.output;
+#if JUCE_DEBUG
+    // A debug build of JUCE prints its version as the program starts, before the tool's
+    // own messages, and logs its failed assertions without stopping.
+    const auto banner = juce::SystemStats::getJUCEVersion() + "\n";
+    if (run.output.startsWith (banner))
+        run.output = run.output.substring (banner.length());
+    EXPECT_FALSE (run.output.contains ("JUCE Assertion failure")) << run.output;
+#endif
     return run;
 }
 
