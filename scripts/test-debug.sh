@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the headless tests (DSP, processor, state chunk, renderer) as a Debug build, where
+# JUCE_DEBUG is on: JUCE's assertions, and the DSP's trace hook with the test that checks
+# it. The "debug" preset of CMakePresets.json, in build-debug/ or CORVANE_DEBUG_BUILD_DIR.
+# A failed JUCE assertion only logs a line and goes on; here that line fails the run.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${CORVANE_DEBUG_BUILD_DIR:-$root/build-debug}"
+jobs="${CORVANE_JOBS:-$(nproc)}"
+
+cmake -S "$root" --preset debug -B "$build" > /dev/null
+cmake --build "$build" --parallel "$jobs" --target corvane_dsp_tests corvane_processor_tests
+
+# The headless tests open no window, so they need no display. CTest's log keeps every
+# test's whole output, passed or failed (a passed test's is otherwise cut at 1 kB).
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
+    --test-output-size-passed 100000000 --test-output-size-failed 100000000
+
+log="$build/Testing/Temporary/LastTest.log"
+if grep -q "JUCE Assertion failure" "$log"; then
+    echo "JUCE assertions failed during the tests ($log):" >&2
+    grep "JUCE Assertion failure" "$log" | sort | uniq -c >&2
+    exit 1
+fi
