@@ -11,14 +11,16 @@ jobs="${CORVANE_JOBS:-$(nproc)}"
 cmake -S "$root" --preset debug -B "$build" > /dev/null
 cmake --build "$build" --parallel "$jobs" --target corvane_dsp_tests corvane_processor_tests
 
-# The headless tests open no window, so they need no display. CTest's log keeps every
-# test's whole output, passed or failed (a passed test's is otherwise cut at 1 kB).
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-    --test-output-size-passed 100000000 --test-output-size-failed 100000000
+# The headless tests open no window, so they need no display.
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" || status=$?
 
+# CTest's log keeps every test's whole output, passed or failed.
 log="$build/Testing/Temporary/LastTest.log"
 if grep -q "JUCE Assertion failure" "$log"; then
-    echo "JUCE assertions failed during the tests ($log):" >&2
-    grep "JUCE Assertion failure" "$log" | sort | uniq -c >&2
-    exit 1
+    echo "JUCE assertions failed during these tests (their output is in $log):" >&2
+    awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 } /JUCE Assertion failure/ { print test ": " $0 }' "$log" |
+        sort | uniq -c >&2
+    status=1
 fi
+exit $status
