@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/FloatPrecisionComponent.h"
+#include "framework/widgets/FontCompat.h"
 #include "framework/widgets/VelderFonts.h"
 #include "framework/settings/AudioDeviceSettingsPanel.h"
 #include "framework/settings/VelderTickListBox.h"
@@ -60,7 +61,7 @@ public:
     /** The font of every row label, its own and its panel's, set by resized(): the text
         height, lowered with the panel's rows where those shrink, and so that the longest
         row text fits the label width. */
-    juce::Font rowLabelFont;
+    juce::Font rowLabelFont = FontCompat::ofHeight (14.0f);
 
     /** JUCE's row height for the same selector; the layout above does not use it. */
     int itemHeight = 24;
