@@ -292,13 +292,16 @@ TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
     clickAt (editor.settingsButton().getCentre());
     const auto open = shot ("open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
 
-    // The menu lists the types one box-height apart under the box: ALSA, then JACK.
+    // The menu lists the types one box-height apart: ALSA, then JACK. JUCE 7 opens it under
+    // the box; JUCE 8 over it, with the current type on the box.
     const auto box = editor.settingsDeviceTypeBox();
     app.click (box.getCentre());
-    const auto below = inShot (box.withY (box.getBottom()).withHeight (2.0f * box.getHeight()));
-    const auto menu = shot ("menu", [&] (const auto& image) { return changedShare (open, image, below) > 0.2; });
-    ASSERT_GT (changedShare (open, menu, below), 0.2) << "no menu";
-    app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + 1.5f * box.getHeight() + 2.0f });
+    const auto area = inShot (box.withHeight (3.0f * box.getHeight()));
+    const auto menu = shot ("menu", [&] (const auto& image) { return changedShare (open, image, area) > 0.2; });
+    ASSERT_GT (changedShare (open, menu, area), 0.2) << "no menu";
+    const auto secondRowBelow = inShot (box.withY (box.getBottom() + box.getHeight()));
+    const auto jackRow = changedShare (open, menu, secondRowBelow) > 0.5 ? 1.5f : 0.5f;
+    app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + jackRow * box.getHeight() + 2.0f });
     app.parkPointer();
     const auto typeBox = inShot (box);
     // The gap between the type row and the next row is plain background, as before the menu
