@@ -299,8 +299,9 @@ TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
     const auto area = inShot (box.withHeight (3.0f * box.getHeight()));
     const auto menu = shot ("menu", [&] (const auto& image) { return changedShare (open, image, area) > 0.2; });
     ASSERT_GT (changedShare (open, menu, area), 0.2) << "no menu";
-    const auto secondRowBelow = inShot (box.withY (box.getBottom() + box.getHeight()));
-    const auto jackRow = changedShare (open, menu, secondRowBelow) > 0.5 ? 1.5f : 0.5f;
+    const auto secondRowBelow = inShot (box.withY (box.getBottom() + box.getHeight() + 3.0f).withHeight (box.getHeight() - 6.0f));
+    const auto menuUnderTheBox = PixelChecks::largestDifference (open, menu, secondRowBelow) > 8;
+    const auto jackRow = menuUnderTheBox ? 1.5f : 0.5f;
     app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + jackRow * box.getHeight() + 2.0f });
     app.parkPointer();
     const auto typeBox = inShot (box);
@@ -308,9 +309,9 @@ TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
     // opened; no new control paints over the menu's leftovers there. Under a sanitizer the
     // repaint may come a while after the new type shows, so the shot waits for both.
     const auto gap = inShot (box.withY (box.getBottom() + 2.0f).withHeight (0.025f * editor.settingsPopup().getHeight() - 4.0f));
-    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (menu, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
+    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (open, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
 
-    ASSERT_GT (changedShare (menu, changed, typeBox), 0.02) << "the type did not change";
+    ASSERT_GT (changedShare (open, changed, typeBox), 0.02) << "the type did not change";
     EXPECT_TRUE (looksTheSame (open, changed, gap)) << "the closed menu is still drawn";
 }
 
