@@ -126,7 +126,7 @@ void copyOnly (benchmark::State& state)
 }
 
 // One forward and one inverse real transform, as each convolution block does them: the
-// figure that differs between the FFT backends (CORVANE_FFT_BACKEND).
+// figure that differs between the FFT backends (VELDER_FFT_BACKEND).
 void fftForwardAndInverse (benchmark::State& state)
 {
     const auto order = static_cast<int> (state.range (0));

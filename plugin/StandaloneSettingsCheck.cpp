@@ -1,6 +1,6 @@
 #include "plugin/StandaloneSettingsCheck.h"
 
-#include "framework/RegularFile.h"
+#include "framework/app/RegularFile.h"
 #include "framework/VelderProductHooks.h"
 #include "plugin/StateChunkReader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/VelderLegacyUpdatedProcessor.h"
+#include "framework/processor/VelderLegacyUpdatedProcessor.h"
 #include "plugin/TCProcessorStage.h"
 
 /** The Corvane plug-in: four parameters, the tone-control stage and the state chunk. */

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/ParameterConnectedProcessor.h"
-#include "framework/ParameterConnection.h"
+#include "framework/processor/ParameterConnectedProcessor.h"
+#include "framework/processor/ParameterConnection.h"
 #include "plugin/dsp/KestryTC.h"
 
 /** The whole tone-control chain as the processor sees it: binds the four parameters,

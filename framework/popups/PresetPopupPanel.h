@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/VelderCentredLabel.h"
+#include "framework/widgets/VelderCentredLabel.h"
 #include "framework/popups/VelderBaseButton.h"
 #include "framework/popups/VelderPopupWindow.h"
 

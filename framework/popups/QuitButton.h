@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionTextButton.h"
-#include "framework/gui/VelderColors.h"
-#include "framework/gui/VelderFonts.h"
+#include "framework/widgets/FloatPrecisionTextButton.h"
+#include "framework/widgets/VelderColors.h"
+#include "framework/widgets/VelderFonts.h"
 
 /** The small cross in a popup's top-left corner. */
 class QuitButton : public FloatPrecisionTextButton

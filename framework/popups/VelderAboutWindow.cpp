@@ -1,6 +1,6 @@
 #include "framework/popups/VelderAboutWindow.h"
 
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/FontCompat.h"
 
 VelderAboutWindow::VelderAboutWindow()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/VelderCentredLabel.h"
+#include "framework/widgets/VelderCentredLabel.h"
 #include "framework/popups/VelderPopupWindow.h"
 
 /** The about popup: the plug-in logo, the product name and version, an optional VST

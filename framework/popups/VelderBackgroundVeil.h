@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionComponent.h"
+#include "framework/widgets/FloatPrecisionComponent.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "framework/popups/VelderBaseButton.h"
 
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/FontCompat.h"
 
 VelderBaseButton::VelderBaseButton (const juce::String& name)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionTextButton.h"
-#include "framework/gui/VelderColors.h"
-#include "framework/gui/VelderFonts.h"
+#include "framework/widgets/FloatPrecisionTextButton.h"
+#include "framework/widgets/VelderColors.h"
+#include "framework/widgets/VelderFonts.h"
 
 /** The filled button of the popups (CANCEL, SAVE, REMOVE). It shows its component name,
     not its button text, so relabelling it means calling setName. */

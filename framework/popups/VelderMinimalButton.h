@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionTextButton.h"
-#include "framework/gui/VelderColors.h"
-#include "framework/gui/VelderFonts.h"
+#include "framework/widgets/FloatPrecisionTextButton.h"
+#include "framework/widgets/VelderColors.h"
+#include "framework/widgets/VelderFonts.h"
 
 /** A text-only button that shows a soft fill under the mouse; the top bar's buttons use
     it. Like VelderBaseButton it shows its component name. */

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionComponent.h"
-#include "framework/gui/VelderColors.h"
-#include "framework/gui/VelderFonts.h"
+#include "framework/widgets/FloatPrecisionComponent.h"
+#include "framework/widgets/VelderColors.h"
+#include "framework/widgets/VelderFonts.h"
 #include "framework/popups/QuitButton.h"
 
 #include <functional>

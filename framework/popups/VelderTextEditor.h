@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionTextEditor.h"
-#include "framework/gui/VelderColors.h"
+#include "framework/widgets/FloatPrecisionTextEditor.h"
+#include "framework/widgets/VelderColors.h"
 
 /** The framework's single-line text box; its owner sets its colours from the palette. */
 class VelderTextEditor : public FloatPrecisionTextEditor

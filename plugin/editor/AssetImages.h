@@ -23,4 +23,5 @@ juce::Image getIndicatorImageFromAssets (const char* key);
 juce::Image getKnobImageFromAssets (const char* key);
 
 /* getVelderImageFromAssets, the maker wordmarks and the plug-in's own picture, is declared
-   with the framework's hooks (framework/VelderProductHooks.h). */
+   with the framework's hooks (framework/VelderProductHooks.h), as is the font getter the
+   product defines in AssetFonts.cpp. */

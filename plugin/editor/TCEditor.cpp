@@ -1,6 +1,6 @@
 #include "plugin/editor/TCEditor.h"
 
-#include "framework/gui/VelderEditorSizing.h"
+#include "framework/editor/VelderEditorSizing.h"
 #include "plugin/editor/AssetImages.h"
 
 namespace

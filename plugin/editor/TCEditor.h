@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/VelderLegacyUpdatedEditor.h"
+#include "framework/editor/VelderLegacyUpdatedEditor.h"
 #include "plugin/TCProcessor.h"
 #include "plugin/editor/TCMainSection.h"
 

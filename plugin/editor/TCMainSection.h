@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/gui/VelderEditorSection.h"
-#include "framework/gui/VelderValueReadout.h"
+#include "framework/editor/VelderEditorSection.h"
+#include "framework/widgets/VelderValueReadout.h"
 #include "plugin/editor/OnLed.h"
 #include "plugin/editor/SilverSwitch.h"
 #include "plugin/editor/TCSlider.h"

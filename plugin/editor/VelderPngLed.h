@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionComponent.h"
+#include "framework/widgets/FloatPrecisionComponent.h"
 
 /** An indicator drawn from two pictures. Its owner sets isOn and repaints it. */
 class VelderPngLed : public FloatPrecisionComponent

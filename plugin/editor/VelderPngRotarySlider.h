@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionRotarySlider.h"
+#include "framework/widgets/FloatPrecisionRotarySlider.h"
 
 /** A knob drawn from a film strip: square frames stacked top to bottom, the first at the
     range's start and the last at its end. Each value change cuts the matching frame out of

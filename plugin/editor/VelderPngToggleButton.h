@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/FloatPrecisionToggleButton.h"
+#include "framework/widgets/FloatPrecisionToggleButton.h"
 
 /** A switch drawn from two pictures. Clicking toggles it like any toggle button; when
     momentary, the picture shows the press (onImage only while the mouse holds it down),

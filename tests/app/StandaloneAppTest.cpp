@@ -292,22 +292,26 @@ TEST_F (StandaloneAppTest, ChangingTheDeviceTypeLeavesNoMenuBehind)
     clickAt (editor.settingsButton().getCentre());
     const auto open = shot ("open", [&] (const auto& image) { return changedShare (before, image, popup) > 0.5; });
 
-    // The menu lists the types one box-height apart under the box: ALSA, then JACK.
+    // The menu lists the types one box-height apart: ALSA, then JACK. JUCE 7 opens it under
+    // the box; JUCE 8 over it, with the current type on the box.
     const auto box = editor.settingsDeviceTypeBox();
     app.click (box.getCentre());
-    const auto below = inShot (box.withY (box.getBottom()).withHeight (2.0f * box.getHeight()));
-    const auto menu = shot ("menu", [&] (const auto& image) { return changedShare (open, image, below) > 0.2; });
-    ASSERT_GT (changedShare (open, menu, below), 0.2) << "no menu";
-    app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + 1.5f * box.getHeight() + 2.0f });
+    const auto area = inShot (box.withHeight (3.0f * box.getHeight()));
+    const auto menu = shot ("menu", [&] (const auto& image) { return changedShare (open, image, area) > 0.2; });
+    ASSERT_GT (changedShare (open, menu, area), 0.2) << "no menu";
+    const auto secondRowBelow = inShot (box.withY (box.getBottom() + box.getHeight() + 3.0f).withHeight (box.getHeight() - 6.0f));
+    const auto menuUnderTheBox = PixelChecks::largestDifference (open, menu, secondRowBelow) > 8;
+    const auto jackRow = menuUnderTheBox ? 1.5f : 0.5f;
+    app.chooseMenuItem ({ box.getCentreX(), box.getBottom() + jackRow * box.getHeight() + 2.0f });
     app.parkPointer();
     const auto typeBox = inShot (box);
     // The gap between the type row and the next row is plain background, as before the menu
     // opened; no new control paints over the menu's leftovers there. Under a sanitizer the
     // repaint may come a while after the new type shows, so the shot waits for both.
     const auto gap = inShot (box.withY (box.getBottom() + 2.0f).withHeight (0.025f * editor.settingsPopup().getHeight() - 4.0f));
-    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (menu, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
+    const auto changed = shot ("changed", [&] (const auto& image) { return changedShare (open, image, typeBox) > 0.02 && looksTheSame (open, image, gap); });
 
-    ASSERT_GT (changedShare (menu, changed, typeBox), 0.02) << "the type did not change";
+    ASSERT_GT (changedShare (open, changed, typeBox), 0.02) << "the type did not change";
     EXPECT_TRUE (looksTheSame (open, changed, gap)) << "the closed menu is still drawn";
 }
 

@@ -1,5 +1,5 @@
-#include "framework/gui/VelderFonts.h"
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/VelderFonts.h"
+#include "framework/widgets/FontCompat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/gui/VelderColors.h"
+#include "framework/widgets/VelderColors.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // partition edges, many partitions at once), one or two channels, reset, and a channel left
 // out of some blocks.
 
-#include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/AudioFormatCompat.h"
 #include "framework/dsp/VelderConvolution.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,5 +1,5 @@
-#include "framework/gui/VelderEditorSizing.h"
-#include "framework/gui/VelderLegacyUpdatedEditor.h"
+#include "framework/editor/VelderEditorSizing.h"
+#include "framework/editor/VelderLegacyUpdatedEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "framework/gui/FloatPrecisionComponent.h"
-#include "framework/gui/FontCompat.h"
-#include "framework/gui/FloatPrecisionLabel.h"
-#include "framework/gui/FloatPrecisionRotarySlider.h"
-#include "framework/gui/FloatPrecisionTextButton.h"
-#include "framework/gui/FloatPrecisionToggleButton.h"
-#include "framework/gui/VelderCentredLabel.h"
+#include "framework/widgets/FloatPrecisionComponent.h"
+#include "framework/widgets/FontCompat.h"
+#include "framework/widgets/FloatPrecisionLabel.h"
+#include "framework/widgets/FloatPrecisionRotarySlider.h"
+#include "framework/widgets/FloatPrecisionTextButton.h"
+#include "framework/widgets/FloatPrecisionToggleButton.h"
+#include "framework/widgets/VelderCentredLabel.h"
 #include "tests/editor/MouseDriver.h"
 
 #include <gtest/gtest.h>

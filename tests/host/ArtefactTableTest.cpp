@@ -5,7 +5,7 @@
 // larger than announced break both formats' contracts, and JUCE's VST3 wrapper overruns
 // its buffers on them before the plug-in sees the block; the processor's own tests cover
 // such blocks.)
-#include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/AudioFormatCompat.h"
 #include "tests/host/HostedPlugin.h"
 #include "tests/support/SystemMessageQueue.h"
 

@@ -1,5 +1,5 @@
 #include "framework/popups/VelderAboutWindow.h"
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/FontCompat.h"
 #include "tests/popups/PopupTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "framework/popups/QuitButton.h"
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/FontCompat.h"
 #include "framework/popups/VelderBackgroundVeil.h"
 #include "framework/popups/VelderBaseButton.h"
 #include "framework/popups/VelderMinimalButton.h"

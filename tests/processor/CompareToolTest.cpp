@@ -1,7 +1,7 @@
 // corvane-compare, which CI runs on a render made under qemu for arm64 and the native one:
 // its exit status must tell renders within the bound from renders beyond it.
 
-#include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/AudioFormatCompat.h"
 #include "tests/support/ChildProcessRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

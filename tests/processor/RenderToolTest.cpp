@@ -1,4 +1,4 @@
-#include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/AudioFormatCompat.h"
 #include "tools/corvane-render/InputAudio.h"
 #include "tools/corvane-render/RenderError.h"
 #include "tests/support/ChildProcessRun.h"

@@ -1,7 +1,7 @@
 // The stand-alone app's audio device going away and coming back: an interface that is
 // unplugged stops delivering blocks while JUCE still calls it open and playing and still
 // lists it, as ALSA's devices do. (A JACK server that stops is played in the app tests.)
-#include "framework/standalone/VelderDeviceReconnector.h"
+#include "framework/app/VelderDeviceReconnector.h"
 #include "tests/standalone/MessagePump.h"
 #include "tests/support/RealtimeGuard.h"
 

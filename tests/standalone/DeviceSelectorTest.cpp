@@ -1,6 +1,6 @@
-#include "framework/standalone/VelderDeviceSelector.h"
+#include "framework/settings/VelderDeviceSelector.h"
 #include "tests/standalone/ControlTexts.h"
-#include "framework/standalone/VelderStandaloneLookAndFeel.h"
+#include "framework/settings/VelderStandaloneLookAndFeel.h"
 #include "tests/editor/MouseDriver.h"
 #include "tests/standalone/FakeAudioDeviceType.h"
 #include "tests/standalone/MessagePump.h"

@@ -1,7 +1,7 @@
-#include "framework/gui/VelderColors.h"
-#include "framework/gui/VelderFonts.h"
-#include "framework/standalone/SimpleDeviceManagerInputLevelMeter.h"
-#include "framework/standalone/VelderStandaloneLookAndFeel.h"
+#include "framework/widgets/VelderColors.h"
+#include "framework/widgets/VelderFonts.h"
+#include "framework/settings/SimpleDeviceManagerInputLevelMeter.h"
+#include "framework/settings/VelderStandaloneLookAndFeel.h"
 #include "tests/standalone/TextRecordingCanvas.h"
 
 #include <gtest/gtest.h>

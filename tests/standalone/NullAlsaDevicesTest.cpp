@@ -1,4 +1,4 @@
-#include "framework/standalone/VelderDeviceSelector.h"
+#include "framework/settings/VelderDeviceSelector.h"
 #include "tests/standalone/ControlTexts.h"
 
 #include <alsa/asoundlib.h>

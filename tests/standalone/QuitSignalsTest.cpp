@@ -1,6 +1,6 @@
 // The stand-alone app's quit signals: the handler's byte wakes the message loop, which calls
 // the app once; the handlers in place before come back when the app lets go.
-#include "framework/standalone/VelderQuitSignals.h"
+#include "framework/app/VelderQuitSignals.h"
 #include "tests/standalone/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/gui/FontCompat.h"
-#include "framework/gui/VelderLegacyUpdatedEditor.h"
-#include "framework/standalone/NoAudioDeviceText.h"
-#include "framework/standalone/VelderStandaloneSettingsWindow.h"
-#include "framework/standalone/VelderStandaloneWindow.h"
+#include "framework/widgets/FontCompat.h"
+#include "framework/editor/VelderLegacyUpdatedEditor.h"
+#include "framework/settings/NoAudioDeviceText.h"
+#include "framework/settings/VelderStandaloneSettingsWindow.h"
+#include "framework/app/VelderStandaloneWindow.h"
 #include "tests/editor/MouseDriver.h"
 #include "tests/standalone/FakeAudioDeviceType.h"
 #include "tests/standalone/MessagePump.h"
@@ -294,7 +294,6 @@ TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDev
     ShownApp shown;
     auto& app = shown.window;
     auto* holder = &app.getHolder();
-    ASSERT_EQ (VelderStandaloneWindow::findHolder(), holder);
     auto* editor = shown.editor();
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (editor->settingsButton.isShowing());
@@ -320,6 +319,20 @@ TEST_F (StandaloneHolderTest, SettingsButtonOfTheStandaloneAppOpensTheHoldersDev
     clickThroughPeer (app, editor->settingsButton);
     EXPECT_TRUE (editor->settingsWindow.isVisible());
     EXPECT_EQ (first, nullptr);
+}
+
+TEST_F (StandaloneHolderTest, TheEditorBuiltAfterAResetOpensTheSameDevices)
+{
+    ShownApp shown;
+    auto& app = shown.window;
+    app.handleMenuResult (VelderStandaloneWindow::resetItem);
+    auto* editor = shown.editor();
+    ASSERT_NE (editor, nullptr);
+
+    editor->openSettings();
+
+    ASSERT_NE (editor->settingsWindow.deviceSelector, nullptr);
+    EXPECT_EQ (&editor->settingsWindow.deviceSelector->deviceManager, &app.getHolder().deviceManager);
 }
 
 bool anyDialogOnTheDesktop()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/FontCompat.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

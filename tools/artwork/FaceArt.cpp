@@ -2,7 +2,7 @@
 #include "tools/artwork/Artwork.h"
 #include "tools/artwork/Paint.h"
 #include "tools/artwork/PedalLayout.h"
-#include "framework/gui/FontCompat.h"
+#include "framework/widgets/FontCompat.h"
 
 namespace
 {

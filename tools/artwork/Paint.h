@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/VelderFonts.h"
+#include "framework/widgets/VelderFonts.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -2,7 +2,7 @@
 //   corvane-artwork <output folder> [preview folder]
 #include "tools/artwork/Artwork.h"
 #include "tools/artwork/PngWriter.h"
-#include "framework/gui/VelderFonts.h"
+#include "framework/widgets/VelderFonts.h"
 
 #include <juce_events/juce_events.h>
 

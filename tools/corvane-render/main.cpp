@@ -8,7 +8,7 @@
 #include "RenderError.h"
 #include "RenderOptions.h"
 
-#include "framework/AudioFormatCompat.h"
+#include "tools/corvane-render/AudioFormatCompat.h"
 #include "plugin/ParameterIDs.h"
 #include "plugin/StateChunkReader.h"
 #include "plugin/TCProcessor.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+// A file in a folder that is no floor.
